@@ -1,0 +1,142 @@
+#include "audio/sound.h"
+
+#include <memory>
+
+#include "core/entities.h"
+#include "platform/audio.h"
+#include "platform/embedded.h"
+#include "platform/process.h"
+#include "platform/text.h"
+#include "platform/trace.h"
+
+namespace {
+// One loaded sound.
+struct SoundRecord {
+    int soundFX = 0;       // device sound handle
+    int channel = 0;       // channel index of the last play, 0 for none
+    int Loop = 0;
+    std::string FX;        // the key
+    int ChannelNr = 0;     // fixed channel index: the load number
+    int isplay = 0;
+    int count = 0;
+    float cvolume = 1.0f;
+};
+
+TList<SoundRecord>* SoundList = nullptr;
+float MasterVolume = 1.0f;
+int SoundCount = 0;
+
+AudioDevice& AudioSystem() { return *CurrentAudioDevice(); }
+
+std::shared_ptr<SoundRecord> FirstWithKey(const std::string& key) {
+    std::shared_ptr<SoundRecord> found;
+    if (!SoundList) return found;
+    for (auto walk = SoundList->ObjectEnumerator(); walk.HasNext();) {
+        auto s = walk.NextObject();
+        if (s && s->FX == key && s->soundFX) return s;
+    }
+    return found;
+}
+
+template <typename F>
+void EachWithKey(const std::string& key, F&& body) {
+    if (!SoundList) return;
+    SoundList->ForEach([&](const std::shared_ptr<SoundRecord>& s) {
+        if (s->FX == key) body(*s);
+    });
+}
+}  // namespace
+
+int InitSoundModule() {
+    if (SoundList) return 0;
+    SoundList = new TList<SoundRecord>();  // lives until the process ends
+    AudioSystem().Init(100);
+    return 0;
+}
+
+int Sound::Load(const std::string& name, int stream, int loop) {
+    ++SoundCount;  // a failed load still uses up its number
+    const size_t size = EmbeddedFileSize(name);
+    int handle = 0;
+    if (size > 0) handle = AudioSystem().CreateSound(EmbeddedFileData(name), size, stream == 1);
+    if (!handle || !SoundList) return 0;
+    auto s = std::make_shared<SoundRecord>();
+    s->soundFX = handle;
+    s->FX = LowerCase(StripDirAndExt(name));
+    s->Loop = loop;
+    s->ChannelNr = SoundCount;
+    SoundList->AddLast(s);
+    return 1;
+}
+
+int Sound::Play(const std::string& name) {
+    const std::string key = LowerCase(name);
+    if (TraceSink* t = Tracer()) t->OnSound(key);
+    auto s = FirstWithKey(key);
+    if (!s) return 0;
+    if (s->isplay == 1 && s->Loop == 1) return 0;  // a looping sound is started once
+    if (AudioSystem().Play(s->ChannelNr, s->soundFX, s->Loop == 1)) {
+        s->channel = s->ChannelNr;
+        AudioSystem().SetVolume(s->channel, MasterVolume * s->cvolume);
+    } else {
+        s->channel = 0;
+    }
+    s->isplay = 1;
+    return 0;
+}
+
+int Sound::Stop(const std::string& name) {
+    const std::string key = LowerCase(name);
+    EachWithKey(key, [](SoundRecord& s) {
+        if (s.isplay == 0 && s.Loop == 1) return;
+        if (!s.channel) return;
+        s.count = 0;
+        AudioSystem().Stop(s.channel);
+        s.channel = 0;
+        s.isplay = 0;
+    });
+    return 0;
+}
+
+int Sound::IsPlaying(const std::string& name) {
+    auto s = FirstWithKey(LowerCase(name));
+    // A sound that never loaded is simply not playing.
+    if (!s || !s->channel) return 0;
+    return AudioSystem().IsPlaying(s->channel) ? 1 : 0;
+}
+
+int Sound::ChannelVolume(const std::string& name, float volume) {
+    EachWithKey(LowerCase(name), [volume](SoundRecord& s) {
+        s.cvolume = volume;
+        if (s.channel) AudioSystem().SetVolume(s.channel, MasterVolume * volume);
+    });
+    return 0;
+}
+
+int Sound::Pause(const std::string& name, int resume) {
+    const std::string key = LowerCase(name);
+    if (!SoundList) return 0;
+    SoundList->ForEach([&](const std::shared_ptr<SoundRecord>& s) {
+        if ((key != "all" && s->FX != key) || !s->channel) return;
+        if (resume == 0) {
+            AudioSystem().SetPaused(s->channel, true);
+            s->isplay = 0;
+        } else {
+            AudioSystem().SetPaused(s->channel, false);
+            s->isplay = 1;
+            AudioSystem().SetVolume(s->channel, MasterVolume * s->cvolume);
+        }
+    });
+    return 0;
+}
+
+int Sound::GlobalVolume(float percent) {
+    MasterVolume = percent * 0.01f;
+    if (!SoundList) return 0;
+    SoundList->ForEach([](const std::shared_ptr<SoundRecord>& s) {
+        if (s->channel) AudioSystem().SetVolume(s->channel, MasterVolume * s->cvolume);
+    });
+    return 0;
+}
+
+int Sound::AppExit() { return 0; }

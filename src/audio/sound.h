@@ -1,0 +1,19 @@
+// Sound: the only way the game makes sound. Each sound is loaded once from a
+// built-in file and addressed afterwards by its key, the lower-case file name
+// without folder and extension; it always plays on its own channel, its load
+// number.
+#pragma once
+#include <string>
+
+int InitSoundModule();
+
+struct Sound {
+    static int AppExit();
+    static int ChannelVolume(const std::string& name, float volume);
+    static int GlobalVolume(float percent);
+    static int IsPlaying(const std::string& name);
+    static int Load(const std::string& name, int stream, int loop);
+    static int Play(const std::string& name);
+    static int Pause(const std::string& name, int resume);
+    static int Stop(const std::string& name);
+};

@@ -1,0 +1,77 @@
+#include "core/program.h"
+
+#include "audio/sound.h"
+#include "core/assets.h"
+#include "core/entities.h"
+#include "core/globals.h"
+#include "frontend/mainmenu.h"
+#include "platform/mathutil.h"
+#include "platform/process.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "platform/timing.h"
+
+namespace {
+bool gStarted = false;
+
+void SetShipConstants() {
+    PlayerSpeedX = 0;
+    PlayerSpeedY = 0;
+    PlayerGravity = 0;
+    PlayerMaxSpeed = 12;
+    PlayerFriction = 0.08f;
+    ThrustX = 0.4f;
+    ThrustUp = 0.4f;
+    ThrustDown = 0.2f;
+    TurnDamping = 0.5f;
+    TurnSpeed = 0;
+    PlayerFacing = 0;
+    TurnMax = 5;
+    TurnAccel = 1.5f;
+}
+}  // namespace
+
+void StartUp() {
+    RegisterBuiltInFiles();                 // 1
+    InitSoundModule();                      // 2
+    SelectGraphicsDriver("DirectX7", 2);    // 3
+    WindowCaption = "Varnol v" + VersionString;  // 4
+    SeedRandom(MillisecondClock());         // 6
+    OnlineNames.assign(100, "");            // 7
+    OnlineLevels.assign(100, "");
+    OnlineScores.assign(100, "");
+    CommandArg = CommandLine.empty() ? "" : CommandLine.back();  // 9
+    if (Fullscreen == 0 || CommandArg == "-w") {                 // 10
+        OpenGraphics(1024, 768, 0, 60, 0);
+    } else {
+        OpenGraphics(1024, 768, 60, 60, 0);
+    }
+    HideMousePointer();   // 11
+    LoadImages();         // 12
+    LoadSounds();         // 13
+    CenterImageHandles(); // 15
+    SetShipConstants();   // 16
+    // 17: the object lists exist, empty, from the start of the process.
+    SinTable.assign(361, 0);  // 18
+    CosTable.assign(361, 0);
+    for (int i = 0; i <= 360; ++i) {
+        SinTable[static_cast<size_t>(i)] = static_cast<float>(SinDeg(i));
+        CosTable[static_cast<size_t>(i)] = static_cast<float>(CosDeg(i));
+    }
+    GhostMovement.assign(10000, 0);  // 20
+    SetBlend(kBlendAdditive);        // 21
+}
+
+void RunMainFile() {
+    StartUp();
+    RunMainMenu();  // 22
+    EndProgram();
+}
+
+int RunProgram(const std::vector<std::string>& args) {
+    if (gStarted) return 0;
+    gStarted = true;
+    CommandLine = args;
+    RunMainFile();
+    return 0;
+}

@@ -1,0 +1,12 @@
+// Program entry, start-up and shutdown.
+#pragma once
+#include <string>
+#include <vector>
+
+// The process entry: start-up, the front end, the shutdown. The first call
+// runs the program (and ends it by throwing ProgramEnd); later calls return 0.
+int RunProgram(const std::vector<std::string>& args);
+void RunMainFile();
+
+// Start-up steps 1 to 21, without the front end (used by tests and tools).
+void StartUp();

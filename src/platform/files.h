@@ -1,0 +1,41 @@
+// Files relative to the program's folder (the working directory).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// Thrown by the reads when the file ends early.
+struct StreamReadError : std::runtime_error {
+    StreamReadError() : std::runtime_error("Error reading from stream") {}
+};
+
+class TStream {
+public:
+    explicit TStream(std::FILE* f) : file_(f) {}
+    ~TStream();
+    TStream(const TStream&) = delete;
+    TStream& operator=(const TStream&) = delete;
+
+    int ReadByte();
+    int32_t ReadInt();  // 32-bit little-endian
+    // Bytes up to LF, a 0 byte or the end; CR bytes dropped.
+    std::string ReadLine();
+    bool Eof();
+    void WriteByte(int v);
+    void WriteInt(int32_t v);
+    // The low byte of each character, then CR LF.
+    void WriteLine(const std::string& s);
+    void Close();
+
+private:
+    std::FILE* file_;
+};
+
+std::unique_ptr<TStream> OpenFileRead(const std::string& path);
+std::unique_ptr<TStream> OpenFileWrite(const std::string& path);
+inline void CloseStream(std::unique_ptr<TStream>& s) {
+    if (s) s->Close();
+    s.reset();
+}

@@ -1,0 +1,212 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+
+#include "platform/embedded.h"
+#include "platform/timing.h"
+#include "platform/trace.h"
+
+namespace {
+// Keeps drawing calls harmless before a screen is opened.
+struct NoScreen : ScreenDevice {
+    void Open(int, int, bool, const std::string&) override {}
+    void Clear() override {}
+    void UploadImage(TImage&) override {}
+    void DrawImage(const TImage&, int, double, double, const DrawState&) override {}
+    void PolyEnableColorMaterial() override {}
+    void PolyBindTexture(const TImage&, int) override {}
+    void PolyBegin(bool) override {}
+    void PolyVertex(float, float, float, float, float, float, const uint8_t*, float, float) override {}
+    void PolyEnd() override {}
+    void SetBlendMode(int) override {}
+    bool Present() override { return false; }
+};
+NoScreen gNoScreen;
+ScreenDevice* gScreen = &gNoScreen;
+DrawState gState;
+FramePacer gPacer;
+bool gFullScreen = false;
+PresentHook gPresentHook = nullptr;
+std::list<TImage> gImages;  // images live until the process ends
+
+const unsigned char* LookUpFile(const std::string& address, size_t& size) {
+    std::string name = address;
+    const std::string prefix = "IncBin::";
+    if (name.compare(0, prefix.size(), prefix) == 0) name = name.substr(prefix.size());
+    size = EmbeddedFileSize(name);
+    return EmbeddedFileData(name);
+}
+
+// Screen position of a frame's pixel centre -> the frame's pixel, or -1.
+struct Placement {
+    const TImage* image;
+    int frame;
+    double x, y, cosA, sinA, sx, sy;
+
+    bool Solid(double px, double py) const {
+        // Undo the move, the rotation, then the scale.
+        double dx = px - x, dy = py - y;
+        double rx = dx * cosA + dy * sinA;
+        double ry = -dx * sinA + dy * cosA;
+        double lx = rx / sx + image->handleX;
+        double ly = ry / sy + image->handleY;
+        if (lx < 0 || ly < 0) return false;
+        int ix = static_cast<int>(lx), iy = static_cast<int>(ly);
+        if (ix >= image->width || iy >= image->height) return false;
+        const auto& px4 = image->pixels[static_cast<size_t>(frame)];
+        return px4[(static_cast<size_t>(iy) * image->width + ix) * 4 + 3] >= 128;
+    }
+
+    void Bounds(double& x0, double& y0, double& x1, double& y1) const {
+        x0 = y0 = 1e30;
+        x1 = y1 = -1e30;
+        const double cx[4] = {0, 1, 0, 1}, cy[4] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            double lx = (cx[i] * image->width - image->handleX) * sx;
+            double ly = (cy[i] * image->height - image->handleY) * sy;
+            double wx = x + lx * cosA - ly * sinA, wy = y + lx * sinA + ly * cosA;
+            x0 = std::min(x0, wx), y0 = std::min(y0, wy), x1 = std::max(x1, wx), y1 = std::max(y1, wy);
+        }
+    }
+};
+
+bool ValidFrame(ImageHandle image, int frame) {
+    return image && frame >= 0 && frame < image->frames;
+}
+}  // namespace
+
+void SetScreenDevice(ScreenDevice* device) { gScreen = device ? device : &gNoScreen; }
+ScreenDevice* CurrentScreenDevice() { return gScreen; }
+void SetPresentHook(PresentHook hook) { gPresentHook = hook; }
+const DrawState& CurrentDrawState() { return gState; }
+
+void Cls() { gScreen->Clear(); }
+
+void SetColor(int r, int g, int b) {
+    gState.r = std::clamp(r, 0, 255);
+    gState.g = std::clamp(g, 0, 255);
+    gState.b = std::clamp(b, 0, 255);
+}
+
+void SetAlpha(double a) { gState.alpha = static_cast<float>(std::clamp(a, 0.0, 1.0)); }
+
+void SetBlend(int mode) {
+    gState.blend = mode;
+    gScreen->SetBlendMode(mode);
+}
+
+void SetDrawRotation(double degrees) { gState.rotation = static_cast<float>(degrees); }
+
+void SetDrawScale(double sx, double sy) {
+    gState.scaleX = static_cast<float>(sx);
+    gState.scaleY = static_cast<float>(sy);
+}
+
+void DrawImageFrame(ImageHandle image, double x, double y, int frame) {
+    if (!ValidFrame(image, frame)) return;
+    if (TraceSink* t = Tracer()) t->OnImage(image->name, frame, x, y, gState);
+    gScreen->DrawImage(*image, frame, x, y, gState);
+}
+
+int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHandle image2, double x2, double y2,
+                  int frame2) {
+    if (!ValidFrame(image1, frame1) || !ValidFrame(image2, frame2)) return 0;
+    if (gState.scaleX == 0 || gState.scaleY == 0) return 0;
+    const double rad = gState.rotation * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    Placement a{image1, frame1, x1, y1, c, s, gState.scaleX, gState.scaleY};
+    Placement b{image2, frame2, x2, y2, c, s, gState.scaleX, gState.scaleY};
+    double ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+    a.Bounds(ax0, ay0, ax1, ay1);
+    b.Bounds(bx0, by0, bx1, by1);
+    const int px0 = static_cast<int>(std::floor(std::max(ax0, bx0)));
+    const int py0 = static_cast<int>(std::floor(std::max(ay0, by0)));
+    const int px1 = static_cast<int>(std::ceil(std::min(ax1, bx1)));
+    const int py1 = static_cast<int>(std::ceil(std::min(ay1, by1)));
+    for (int py = py0; py < py1; ++py) {
+        for (int px = px0; px < px1; ++px) {
+            const double cx = px + 0.5, cy = py + 0.5;
+            if (a.Solid(cx, cy) && b.Solid(cx, cy)) return 1;
+        }
+    }
+    return 0;
+}
+
+void FramePacer::Pace() {
+    static const int kSteps[3] = {16, 17, 17};
+    const int now = MillisecondClock();
+    if (nextDue < 0 || now > nextDue) {
+        // First frame, or a late one: the schedule starts again from now.
+        nextDue = now + kSteps[0];
+        step = 1;
+        return;
+    }
+    SleepMillis(nextDue - now);
+    nextDue += kSteps[step];
+    step = (step + 1) % 3;
+}
+
+void PresentFrame(int) {
+    const bool paced = gScreen->Present();
+    if (!paced) gPacer.Pace();
+    if (gPresentHook) gPresentHook();
+}
+
+void SelectGraphicsDriver(const std::string&, int) {}
+std::string GraphicsDriverName() { return "OpenGL"; }
+
+std::string WindowCaption;
+
+void OpenGraphics(int width, int height, int depth, int, int) {
+    gFullScreen = depth != 0;
+    gPacer.Reset();
+    gScreen->Open(width, height, gFullScreen, WindowCaption);
+    gScreen->SetBlendMode(gState.blend);
+}
+
+bool IsFullScreen() { return gFullScreen; }
+void HideMousePointer() { gScreen->HideMouse(); }
+
+ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHeight, int firstCell, int cellCount,
+                           int) {
+    size_t size = 0;
+    const unsigned char* data = LookUpFile(address, size);
+    int w = 0, h = 0;
+    std::vector<uint8_t> sheet;
+    if (cellWidth <= 0 || cellHeight <= 0 || cellCount <= 0 || firstCell < 0) return nullptr;
+    if (!DecodePng(data, size, w, h, sheet)) return nullptr;
+    const int perRow = w / cellWidth, rows = h / cellHeight;
+    if (perRow * rows < firstCell + cellCount) return nullptr;
+    TImage& image = gImages.emplace_back();
+    image.width = cellWidth;
+    image.height = cellHeight;
+    image.frames = cellCount;
+    for (int n = 0; n < cellCount; ++n) {
+        const int cell = firstCell + n, cx = (cell % perRow) * cellWidth, cy = (cell / perRow) * cellHeight;
+        std::vector<uint8_t> px(static_cast<size_t>(cellWidth) * cellHeight * 4);
+        for (int y = 0; y < cellHeight; ++y) {
+            const uint8_t* src = &sheet[(static_cast<size_t>(cy + y) * w + cx) * 4];
+            std::copy(src, src + cellWidth * 4, &px[static_cast<size_t>(y) * cellWidth * 4]);
+        }
+        image.pixels.push_back(std::move(px));
+    }
+    gScreen->UploadImage(image);
+    return &image;
+}
+
+ImageHandle LoadImageFile(const std::string& address, int flags) {
+    size_t size = 0;
+    const unsigned char* data = LookUpFile(address, size);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    if (!DecodePng(data, size, w, h, px)) return nullptr;
+    return LoadImageStrip(address, w, h, 0, 1, flags);
+}
+
+void CenterImageHandle(ImageHandle image) {
+    if (!image) return;
+    image->handleX = image->width * 0.5f;
+    image->handleY = image->height * 0.5f;
+}

@@ -1,0 +1,52 @@
+// varnol: the game on the real backends.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/process.h"
+#include "platform/sdl/backends.h"
+
+namespace {
+// Relative file names (Settings.dat) resolve in the program's folder.
+void EnterProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return;
+    std::string dir(path, static_cast<size_t>(n));
+    const size_t slash = dir.rfind('/');
+    if (slash != std::string::npos && chdir(dir.substr(0, slash + 1).c_str()) != 0)
+        std::perror("cannot enter the program's folder");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    EnterProgramFolder();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0)
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDLTime time;
+    SetTimeSource(&time);
+    auto screen = std::make_unique<GLScreen>();
+    SetScreenDevice(screen.get());
+    SDLInput input;
+    SetInputDevice(&input);
+    SetAudioDevice(CreateMixerAudio());
+
+    std::vector<std::string> args(argv, argv + argc);
+    int code = 0;
+    try {
+        RunProgram(args);
+    } catch (const ProgramEnd& end) {
+        code = end.code;
+    }
+    SetScreenDevice(nullptr);
+    screen.reset();
+    SDL_Quit();
+    return code;
+}
