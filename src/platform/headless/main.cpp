@@ -9,8 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/globals.h"
 #include "core/program.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/scenes/scenes.h"
 #include "platform/process.h"
 #include "platform/sdl/backends.h"
 
@@ -24,6 +26,7 @@ struct Options {
     bool allShots = false, traceDraw = false;
     int clock = kDefaultClock;
     std::vector<std::string> programArgs;
+    std::string scene;
 };
 
 int Usage(const char* error) {
@@ -31,7 +34,7 @@ int Usage(const char* error) {
     std::fprintf(stderr,
                  "usage: varnol-headless [--frames N] [--input FILE] [--trace FILE] [--trace-draw]\n"
                  "                       [--shots DIR --shot-frames 1,60,300|all] [--dir DIR] [--clock MS]\n"
-                 "                       [-- program arguments]\n");
+                 "                       [--scene NAME] [-- program arguments]\n");
     return 2;
 }
 
@@ -97,6 +100,9 @@ int main(int argc, char** argv) {
             if (!ParseFrames(v, opt.shotFrames, opt.allShots)) return Usage("bad --shot-frames");
         } else if (a == "--dir" && value(v)) {
             opt.dir = v;
+        } else if (a == "--scene" && value(v)) {
+            if (!Scenes().count(v)) return Usage(("unknown scene " + v).c_str());
+            opt.scene = v;
         } else if (a == "--clock" && value(v)) {
             opt.clock = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
         } else {
@@ -155,7 +161,13 @@ int main(int argc, char** argv) {
     args.insert(args.end(), opt.programArgs.begin(), opt.programArgs.end());
     int code = 0;
     try {
-        RunProgram(args);
+        if (opt.scene.empty()) {
+            RunProgram(args);
+        } else {
+            CommandLine = args;
+            StartUp();
+            Scenes()[opt.scene]();
+        }
     } catch (const ProgramEnd& end) {
         code = end.code;
     }
