@@ -1,0 +1,63 @@
+// End-to-end runs of varnol-headless.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct RunResult {
+    int code;
+    std::string trace;
+};
+
+RunResult RunHeadless(const std::string& args, const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("varnol-headless-test-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path trace = dir / "trace.jsonl";
+    const std::string cmd = std::string(VARNOL_HEADLESS_EXE) + " --dir " + dir.string() + " --trace " +
+                            trace.string() + " " + args + " 2>" + (dir / "stderr.txt").string();
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(trace);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+}  // namespace
+
+TEST(Headless, WritesOneTraceObjectPerFrameAndEndsWithZero) {
+    const RunResult run = RunHeadless("--frames 3", "frames");
+    EXPECT_EQ(run.code, 0);
+    const auto lines = Lines(run.trace);
+    ASSERT_EQ(lines.size(), 3u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind("{\"frame\":" + std::to_string(i + 1) + ",\"ms\":", 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i].back(), '}');
+        EXPECT_NE(lines[i].find("\"state\":{"), std::string::npos);
+        EXPECT_NE(lines[i].find("\"EnemiesList\":0"), std::string::npos);
+    }
+}
+
+TEST(Headless, SameArgumentsGiveTheSameTrace) {
+    const RunResult a = RunHeadless("--frames 20 --trace-draw", "same-a");
+    const RunResult b = RunHeadless("--frames 20 --trace-draw", "same-b");
+    ASSERT_FALSE(a.trace.empty());
+    EXPECT_EQ(a.trace, b.trace);
+}
+
+TEST(Headless, RejectsBadArguments) {
+    EXPECT_EQ(RunHeadless("--no-such-thing", "bad").code, 2);
+    EXPECT_EQ(RunHeadless("--input /nonexistent/script", "bad-input").code, 2);
+}
