@@ -1,10 +1,13 @@
 #include "audio/sound.h"
 
+#include <list>
 #include <memory>
+#include <vector>
 
 #include "core/entities.h"
 #include "platform/audio.h"
 #include "platform/embedded.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -38,6 +41,20 @@ std::shared_ptr<SoundRecord> FirstWithKey(const std::string& key) {
     return found;
 }
 
+// A name that is not built in is read as a file path. The bytes are kept for
+// the rest of the process, as the built-in files are: a streamed sound reads
+// them while it plays.
+const std::vector<unsigned char>* ReadSoundFile(const std::string& path) {
+    auto in = OpenFileRead(path);
+    if (!in) return nullptr;
+    std::vector<unsigned char> bytes;
+    while (!in->Eof()) bytes.push_back(static_cast<unsigned char>(in->ReadByte()));
+    if (bytes.empty()) return nullptr;
+    static auto* kept = new std::list<std::vector<unsigned char>>();
+    kept->push_back(std::move(bytes));
+    return &kept->back();
+}
+
 template <typename F>
 void EachWithKey(const std::string& key, F&& body) {
     if (!SoundList) return;
@@ -56,9 +73,12 @@ int InitSoundModule() {
 
 int Sound::Load(const std::string& name, int stream, int loop) {
     ++SoundCount;  // a failed load still uses up its number
-    const size_t size = EmbeddedFileSize(name);
     int handle = 0;
-    if (size > 0) handle = AudioSystem().CreateSound(EmbeddedFileData(name), size, stream == 1);
+    if (const size_t size = EmbeddedFileSize(name); size > 0) {
+        handle = AudioSystem().CreateSound(EmbeddedFileData(name), size, stream == 1);
+    } else if (const auto* file = ReadSoundFile(name)) {
+        handle = AudioSystem().CreateSound(file->data(), file->size(), stream == 1);
+    }
     if (!handle || !SoundList) return 0;
     auto s = std::make_shared<SoundRecord>();
     s->soundFX = handle;
@@ -75,12 +95,13 @@ int Sound::Play(const std::string& name) {
     auto s = FirstWithKey(key);
     if (!s) return 0;
     if (s->isplay == 1 && s->Loop == 1) return 0;  // a looping sound is started once
-    if (AudioSystem().Play(s->ChannelNr, s->soundFX, s->Loop == 1)) {
-        s->channel = s->ChannelNr;
-        AudioSystem().SetVolume(s->channel, MasterVolume * s->cvolume);
-    } else {
+    if (!AudioSystem().Play(s->ChannelNr, s->soundFX, s->Loop == 1)) {
+        // Refused: not started, so a looping sound may be tried again.
         s->channel = 0;
+        return 0;
     }
+    s->channel = s->ChannelNr;
+    AudioSystem().SetVolume(s->channel, MasterVolume * s->cvolume);
     s->isplay = 1;
     return 0;
 }
@@ -140,3 +161,10 @@ int Sound::GlobalVolume(float percent) {
 }
 
 int Sound::AppExit() { return 0; }
+
+void ResetSoundModuleForTests() {
+    delete SoundList;
+    SoundList = nullptr;
+    MasterVolume = 1.0f;
+    SoundCount = 0;
+}

@@ -17,3 +17,7 @@ struct Sound {
     static int Pause(const std::string& name, int resume);
     static int Stop(const std::string& name);
 };
+
+// Tests only: forgets every loaded sound and the load count, so that the next
+// InitSoundModule starts over.
+void ResetSoundModuleForTests();
