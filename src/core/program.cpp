@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/timing.h"
+#include "render/tpoly.h"
 
 namespace {
 bool gStarted = false;
@@ -49,6 +50,7 @@ void StartUp() {
     HideMousePointer();   // 11
     LoadImages();         // 12
     LoadSounds();         // 13
+    TPoly::Initialise();  // 14
     CenterImageHandles(); // 15
     SetShipConstants();   // 16
     // 17: the object lists exist, empty, from the start of the process.
