@@ -42,6 +42,8 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = false;
     bool inPrimitive_ = false;
+    unsigned polyTexture_ = 0;      // the glow lines' texture
+    bool polyTextureLost_ = false;  // a sprite has bound another since
     int logicalW_ = 1024, logicalH_ = 768;
     std::vector<TImage*> uploads_;
 };

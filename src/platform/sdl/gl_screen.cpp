@@ -11,6 +11,7 @@
 namespace {
 struct FrameTextures {
     std::vector<GLuint> names;
+    std::vector<bool> lineReady;  // has the halved level that glow lines sample
 };
 
 SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
@@ -121,6 +122,7 @@ void GLScreen::UploadImage(TImage& image) {
     }
     auto* tex = new FrameTextures;
     tex->names.resize(static_cast<size_t>(image.frames));
+    tex->lineReady.assign(static_cast<size_t>(image.frames), false);
     glGenTextures(image.frames, tex->names.data());
     for (int f = 0; f < image.frames; ++f) {
         glBindTexture(GL_TEXTURE_2D, tex->names[static_cast<size_t>(f)]);
@@ -139,6 +141,7 @@ void GLScreen::DrawImage(const TImage& image, int frame, double x, double y, con
     const auto* tex = static_cast<const FrameTextures*>(image.deviceData);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex->names[static_cast<size_t>(frame)]);
+    polyTextureLost_ = true;
     const double rad = s.rotation * 3.14159265358979323846 / 180.0;
     const double c = std::cos(rad), sn = std::sin(rad);
     const double cx[4] = {0, 1, 1, 0}, cy[4] = {0, 0, 1, 1};
@@ -159,15 +162,36 @@ void GLScreen::PolyEnableColorMaterial() {
 
 void GLScreen::PolyBindTexture(const TImage& image, int frame) {
     if (!context_ || !image.deviceData) return;
-    const auto* tex = static_cast<const FrameTextures*>(image.deviceData);
+    auto* tex = static_cast<FrameTextures*>(image.deviceData);
+    const size_t f = static_cast<size_t>(frame);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex->names[static_cast<size_t>(frame)]);
+    glBindTexture(GL_TEXTURE_2D, tex->names[f]);
+    if (!tex->lineReady[f]) {
+        // A glow line squeezes the whole dot across a band a few times
+        // narrower, so its core falls between pixels and the line looks
+        // beaded. One extra level at half size, blended in as the band
+        // shrinks, keeps the core continuous without dimming it much.
+        tex->lineReady[f] = true;
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels[f].data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    }
     glShadeModel(GL_SMOOTH);
+    polyTexture_ = tex->names[f];
+    polyTextureLost_ = false;
 }
 
 void GLScreen::PolyBegin(bool fan) {
     if (!context_) return;
     if (inPrimitive_) glEnd();
+    if (polyTextureLost_) {
+        // Sprites were drawn since the lines' texture was bound.
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, polyTexture_);
+        polyTextureLost_ = false;
+    }
     glBegin(fan ? GL_POLYGON : GL_TRIANGLE_STRIP);
     inPrimitive_ = true;
 }
