@@ -127,14 +127,78 @@ def stroke_text(text, x0, y0, w, h, advance, slant=0.0):
     return out
 
 
-def simplify_polylines(polys, target):
-    """Drop the least significant corners (smallest triangle first) until
-    the polylines hold `target` segments.  Closed loops stay closed."""
+def _intersect(a, b, c, d):
+    """Where line a-b meets line c-d, or None when they run parallel."""
+    r = (b[0] - a[0], b[1] - a[1])
+    q = (d[0] - c[0], d[1] - c[1])
+    den = r[0] * q[1] - r[1] * q[0]
+    if abs(den) < 1e-9 * (math.hypot(*r) * math.hypot(*q) + 1e-12):
+        return None
+    t = ((c[0] - a[0]) * q[1] - (c[1] - a[1]) * q[0]) / den
+    return (a[0] + t * r[0], a[1] + t * r[1])
+
+
+def _square_one(polys, max_len):
+    """Square off the shortest cut corner (a short segment between two
+    longer ones) by meeting its neighbours at a point.  True if done."""
+    best = None
+    for pi, p in enumerate(polys):
+        closed = len(p) > 3 and p[0] == p[-1]
+        ring = p[:-1] if closed else p
+        n = len(ring)
+        idxs = range(n) if closed else range(1, n - 2)
+        for i in idxs:
+            if not closed and (i < 1 or i + 2 > n - 1):
+                continue
+            b, c = ring[i], ring[(i + 1) % n]
+            a, d = ring[(i - 1) % n], ring[(i + 2) % n]
+            L = math.hypot(c[0] - b[0], c[1] - b[1])
+            if L > max_len or min(abs(c[0] - b[0]), abs(c[1] - b[1])) < 0.2 * L:
+                continue  # only short slanted cuts are corners to square
+            x = _intersect(a, b, c, d)
+            if x is None or math.hypot(x[0] - b[0], x[1] - b[1]) > 1.5 * L:
+                continue
+            if best is None or L < best[0]:
+                best = (L, pi, i, x, closed)
+    if best is None:
+        return False
+    _, pi, i, x, closed = best
+    p = polys[pi]
+    if closed:
+        ring = p[:-1]
+        n = len(ring)
+        ring[i] = x
+        del ring[(i + 1) % n]
+        polys[pi] = ring + [ring[0]]
+    else:
+        p[i:i + 2] = [x]
+    return True
+
+
+def _point_a(polys):
+    """Turn the first flat-topped A (a five-point arch) into a pointed one."""
+    for pi, p in enumerate(polys):
+        if len(p) == 5 and p[0][1] == p[4][1] and p[1][0] == p[0][0] and \
+                p[3][0] == p[4][0] and p[2][1] < p[1][1]:
+            polys[pi] = [p[0], p[2], p[4]]
+            return True
+    return False
+
+
+def simplify_polylines(polys, target, h):
+    """Bring lettering down to `target` segments: first square off cut
+    corners (shortest first), then point the arched A's, then drop the
+    least significant corners (smallest triangle first).  Closed loops stay
+    closed.  h is the letter height."""
     polys = [list(p) for p in polys]
 
     def nseg():
         return sum(len(p) - 1 for p in polys)
 
+    while nseg() > target and _square_one(polys, 0.36 * h):
+        pass
+    while nseg() > target and _point_a(polys):
+        pass
     while nseg() > target:
         best = None
         for pi, p in enumerate(polys):
@@ -170,46 +234,197 @@ def simplify_polylines(polys, target):
     return polys
 
 
-def polygon_depth(pic, front_col, back_col, contours, d):
-    """Block letter drawn with depth: the front outline in one colour, and in
-    the other the edges of the copy offset by d whose side faces show, plus
-    the lines joining the two at those corners."""
-    dx, dy = d
-    for cont in contours:
-        pic.path(front_col, cont, closed=True)
+# Block capitals for the big lettering: each letter is its outline contours
+# (the first the outside, the rest holes) in a box 10 high, with its width.
+# Strokes are 2.2 thick.
+_BLOCK = {
+    "A": (8, [[(0, 10), (2.8, 0), (5.2, 0), (8, 10), (5.8, 10), (5.25, 7.6),
+               (2.75, 7.6), (2.2, 10)],
+              [(3.3, 5.4), (4, 2.4), (4.7, 5.4)]]),
+    "A2": (8, [[(0, 10), (0, 2.5), (2.5, 0), (5.5, 0), (8, 2.5), (8, 10),
+                (5.8, 10), (5.8, 7), (2.2, 7), (2.2, 10)],
+               [(2.2, 2.2), (5.8, 2.2), (5.8, 4.8), (2.2, 4.8)]]),
+    "C": (8, [[(0, 0), (8, 0), (8, 2.2), (2.2, 2.2), (2.2, 7.8), (8, 7.8),
+               (8, 10), (0, 10)]]),
+    "E": (7.5, [[(0, 0), (7.5, 0), (7.5, 2.2), (2.2, 2.2), (2.2, 3.9),
+                 (6, 3.9), (6, 6.1), (2.2, 6.1), (2.2, 7.8), (7.5, 7.8),
+                 (7.5, 10), (0, 10)]]),
+    "F": (7.5, [[(0, 0), (7.5, 0), (7.5, 2.2), (2.2, 2.2), (2.2, 4),
+                 (6, 4), (6, 6.2), (2.2, 6.2), (2.2, 10), (0, 10)]]),
+    "G": (8, [[(0, 0), (8, 0), (8, 2.2), (2.2, 2.2), (2.2, 7.8), (5.8, 7.8),
+               (5.8, 6.2), (4, 6.2), (4, 4.2), (8, 4.2), (8, 10), (0, 10)]]),
+    "G2": (8, [[(0, 2.5), (2.5, 0), (8, 0), (8, 2.2), (3, 2.2), (2.2, 3),
+                (2.2, 7), (3, 7.8), (5.8, 7.8), (5.8, 6.2), (4, 6.2),
+                (4, 4.2), (8, 4.2), (8, 10), (2.5, 10), (0, 7.5)]]),
+    "H": (8, [[(0, 0), (2.2, 0), (2.2, 3.9), (5.8, 3.9), (5.8, 0), (8, 0),
+               (8, 10), (5.8, 10), (5.8, 6.1), (2.2, 6.1), (2.2, 10),
+               (0, 10)]]),
+    "I": (6, [[(0, 0), (6, 0), (6, 2.2), (4.1, 2.2), (4.1, 7.8), (6, 7.8),
+               (6, 10), (0, 10), (0, 7.8), (1.9, 7.8), (1.9, 2.2),
+               (0, 2.2)]]),
+    "L": (7, [[(0, 0), (2.2, 0), (2.2, 7.8), (7, 7.8), (7, 10), (0, 10)]]),
+    "N": (8, [[(0, 10), (0, 0), (2.2, 0), (5.8, 6), (5.8, 0), (8, 0),
+               (8, 10), (5.8, 10), (2.2, 4), (2.2, 10)]]),
+    "O": (8, [[(0, 0), (8, 0), (8, 10), (0, 10)],
+              [(2.2, 2.2), (5.8, 2.2), (5.8, 7.8), (2.2, 7.8)]]),
+    "O2": (8, [[(2.5, 0), (5.5, 0), (8, 2.5), (8, 7.5), (5.5, 10),
+                (2.5, 10), (0, 7.5), (0, 2.5)],
+               [(2.2, 2.2), (5.8, 2.2), (5.8, 7.8), (2.2, 7.8)]]),
+    "P": (8, [[(0, 10), (0, 0), (8, 0), (8, 6.2), (2.2, 6.2), (2.2, 10)],
+              [(2.2, 2.2), (5.8, 2.2), (5.8, 4), (2.2, 4)]]),
+    "R": (8, [[(0, 10), (0, 0), (8, 0), (8, 6), (5.2, 6), (8, 10),
+               (5.5, 10), (2.2, 6.6), (2.2, 10)],
+              [(2.2, 2.2), (5.8, 2.2), (5.8, 3.9), (2.2, 3.9)]]),
+    "R2": (8, [[(0, 10), (0, 0), (5.5, 0), (8, 2.5), (8, 4), (6.4, 5.6),
+                (8, 10), (5.6, 10), (4.2, 6.2), (2.2, 6.2), (2.2, 10)],
+               [(2.2, 2.2), (5.2, 2.2), (5.8, 2.8), (5.8, 3.4), (5.2, 4),
+                (2.2, 4)]]),
+    "S": (8, [[(0, 0), (8, 0), (8, 2.2), (2.2, 2.2), (2.2, 3.9), (8, 3.9),
+               (8, 10), (0, 10), (0, 7.8), (5.8, 7.8), (5.8, 6.1),
+               (0, 6.1)]]),
+    "T": (8, [[(0, 0), (8, 0), (8, 2.2), (5.1, 2.2), (5.1, 10), (2.9, 10),
+               (2.9, 2.2), (0, 2.2)]]),
+    "V": (8, [[(0, 0), (2.2, 0), (4, 6.6), (5.8, 0), (8, 0), (5.1, 10),
+               (2.9, 10)]]),
+    "X": (8, [[(0, 0), (2.4, 0), (4, 3.1), (5.6, 0), (8, 0), (5.3, 5),
+               (8, 10), (5.6, 10), (4, 6.9), (2.4, 10), (0, 10),
+               (2.7, 5)]]),
+}
+
+
+def _inside(pt, contours):
+    """Point inside the letter: inside the outline and in no hole."""
+    x, y = pt
+    hits = 0
     for cont in contours:
         n = len(cont)
-        # orientation: the sign of the area decides which side is outward
-        area = sum(cont[i][0] * cont[(i + 1) % n][1] -
-                   cont[(i + 1) % n][0] * cont[i][1] for i in range(n))
+        c = False
+        for i in range(n):
+            (x1, y1), (x2, y2) = cont[i], cont[(i + 1) % n]
+            if (y1 > y) != (y2 > y):
+                xc = x1 + (y - y1) * (x2 - x1) / (y2 - y1)
+                if xc > x:
+                    c = not c
+        hits += c
+    return hits % 2 == 1
+
+
+def _visible_runs(p, q, contours, min_len):
+    """Pieces of the segment p-q that the letter's face does not hide."""
+    n = 48
+    vis = []
+    for i in range(n):
+        t = (i + 0.5) / n
+        vis.append(not _inside(lerp(p, q, t), contours))
+    runs, start = [], None
+    for i, v in enumerate(vis + [False]):
+        if v and start is None:
+            start = i
+        elif not v and start is not None:
+            runs.append((start / float(n), i / float(n)))
+            start = None
+    out = []
+    for t0, t1 in runs:
+        a, b = lerp(p, q, t0), lerp(p, q, t1)
+        if math.hypot(b[0] - a[0], b[1] - a[1]) >= min_len:
+            out.append((a, b))
+    return out
+
+
+def _area(cont):
+    n = len(cont)
+    return sum(cont[i][0] * cont[(i + 1) % n][1] -
+               cont[(i + 1) % n][0] * cont[i][1] for i in range(n)) / 2.0
+
+
+def depth_letter(contours, d, min_len=0.6):
+    """A block letter with depth: the front outline, then the parts of the
+    copy shifted by d that show past the front face (the back edges of the
+    side walls that face the viewer, and the joining lines at their
+    corners).  Returns (front segments, depth segments)."""
+    front, back = [], []
+    for cont in contours:
+        n = len(cont)
+        for i in range(n):
+            front.append((cont[i], cont[(i + 1) % n]))
+    dx, dy = d
+    for k, cont in enumerate(contours):
+        n = len(cont)
+        sgn = 1 if _area(cont) > 0 else -1
+        if k > 0:
+            sgn = -sgn  # a hole's walls face into the hole
         facing = []
         for i in range(n):
             a, b = cont[i], cont[(i + 1) % n]
             ex, ey = b[0] - a[0], b[1] - a[1]
-            # outward normal for a contour of positive area (y down: the
-            # interior lies to the right of each edge)
-            nx, ny = (ey, -ex) if area > 0 else (-ey, ex)
+            # outward normal of the material (y down, positive area: the
+            # material lies to the right of each edge, so out is left)
+            nx, ny = (ey * sgn, -ex * sgn)
             facing.append(nx * dx + ny * dy > 1e-9)
-        joins = set()
         for i in range(n):
             if facing[i]:
                 a, b = cont[i], cont[(i + 1) % n]
-                pic.seg(back_col, (a[0] + dx, a[1] + dy),
-                        (b[0] + dx, b[1] + dy))
-                joins.add(i)
-                joins.add((i + 1) % n)
-        for i in sorted(joins):
-            prev_f = facing[(i - 1) % n]
-            next_f = facing[i]
-            # a join shows at a silhouette corner, and at a convex crease
-            # between two visible side faces
-            a, b, c = cont[(i - 1) % n], cont[i], cont[(i + 1) % n]
-            cross = ((b[0] - a[0]) * (c[1] - b[1]) -
-                     (b[1] - a[1]) * (c[0] - b[0]))
-            convex = cross * area > 0
-            if prev_f != next_f or convex:
-                p = cont[i]
-                pic.seg(back_col, p, (p[0] + dx, p[1] + dy))
+                back.extend(_visible_runs((a[0] + dx, a[1] + dy),
+                                          (b[0] + dx, b[1] + dy),
+                                          contours, min_len))
+        for i in range(n):
+            if facing[i] or facing[(i - 1) % n]:
+                pt = cont[i]
+                for a, b in _visible_runs(pt, (pt[0] + dx, pt[1] + dy),
+                                          contours, min_len * 0.5):
+                    if a == pt or math.hypot(a[0] - pt[0],
+                                             a[1] - pt[1]) < 0.05:
+                        back.append((a, b))
+    return front, back
+
+
+def place(contours, x0, y0, scale, slant=0.0, wide=1.0):
+    """Letter contours moved to (x0, y0) (its box's top left) at a scale,
+    leaning right by `slant` (run per unit of rise), widths times `wide`."""
+    return [[(x0 + (x * wide + slant * (10 - y)) * scale, y0 + y * scale)
+             for x, y in cont] for cont in contours]
+
+
+def block_word(p, word, x_centres, top, height, front_col, depth_col,
+               d=(0.9, 0.9), slant=0.0, letter_group=False, keys=None,
+               budgets=None, wide=1.0):
+    """Lays out block capitals with depth.  Each letter is centred on its x
+    centre; returns nothing, draws into p (one group per letter when
+    letter_group is set).  A letter whose lines exceed its budget loses
+    its shortest depth lines."""
+    s = height / 10.0
+    for i, ch in enumerate(word):
+        key = keys[i] if keys else ch
+        w, conts = _BLOCK[key]
+        cx = x_centres[i]
+        x0 = cx - (w * wide + slant * 10 + d[0]) * s / 2.0
+        placed = place(conts, x0, top, s, slant, wide)
+        front, back = depth_letter(placed, (d[0] * s, d[1] * s),
+                                   min_len=0.6 * s)
+        if budgets is not None:
+            room = budgets[i] - len(front)
+            while len(back) > room:
+                back.remove(min(back, key=lambda ab: math.hypot(
+                    ab[1][0] - ab[0][0], ab[1][1] - ab[0][1])))
+        if letter_group:
+            p.group = i
+        for a, b in front:
+            p.seg(front_col, a, b)
+        for a, b in back:
+            p.seg(depth_col, a, b)
+
+
+def outline_word(p, word, x0, top, height, advance, slant, col, keys=None,
+                 letter_group=False):
+    """Outline capitals (no depth), leaning right."""
+    s = height / 10.0
+    for i, ch in enumerate(word):
+        key = keys[i] if keys else ch
+        w, conts = _BLOCK[key]
+        if letter_group:
+            p.group = i
+        for cont in place(conts, x0 + i * advance, top, s, slant):
+            p.path(col, cont, closed=True)
 
 
 def shear(pts, k, base_y):
@@ -603,6 +818,237 @@ def blast():
         r = 1.0 if i % 2 == 0 else 0.52
         pts.append((81 * r * math.sin(a), -73 * r * math.cos(a)))
     p.path(0xFFFFFFFF, pts, closed=True)
+    return p
+
+
+# ---------------------------------------------------------------------------
+# Titles and lettering
+# ---------------------------------------------------------------------------
+
+def spread(keys, x0, x1, height, slant=0.0, depth=0.0, wide=1.0):
+    """Letter centres that spread the letters evenly from x0 to x1."""
+    s = height / 10.0
+    widths = [(_BLOCK[k][0] * wide + slant * 10 + depth) * s for k in keys]
+    gap = (x1 - x0 - sum(widths)) / float(len(keys) - 1)
+    centres, x = [], x0
+    for w in widths:
+        centres.append(x + w / 2.0)
+        x += w + gap
+    return centres
+
+
+TITLE_WORD = "VARNOL"
+TITLE_KEYS = ["V", "A2", "R2", "N", "O2", "L"]
+
+
+@design("TitleLinesData")
+def title_lines():
+    """The title logo: VARNOL in slanted outline capitals."""
+    p = Pic()
+    h, slant = 64, 0.25
+    cs = spread(TITLE_KEYS, -242, 230, h, slant)
+    s = h / 10.0
+    for i, k in enumerate(TITLE_KEYS):
+        w = _BLOCK[k][0]
+        x0 = cs[i] - (w + slant * 10) * s / 2.0
+        for cont in place(_BLOCK[k][1], x0, -218, s, slant):
+            p.path(Y, cont, closed=True)
+    return p
+
+
+@design("RevealTitleData")
+def reveal_title():
+    """The big title logo, letter by letter (the reveal's bursts sit on the
+    letters' middles)."""
+    p = Pic()
+    h, slant = 142, 0.25
+    s = h / 10.0
+    centres = [-400, -235, -60, 114, 256, 402]
+    for i, k in enumerate(TITLE_KEYS):
+        p.group = i
+        w = _BLOCK[k][0]
+        x0 = centres[i] - (w + slant * 10) * s / 2.0
+        for cont in place(_BLOCK[k][1], x0, -42, s, slant):
+            p.path(Y, cont, closed=True)
+    return p
+
+
+@design("ScoringTitleData")
+def scoring_title():
+    p = Pic()
+    keys = ["S", "C", "O", "R", "I", "N", "G"]
+    h, slant, d = 121, 0.2, 0.9
+    cs = spread(keys, -456, 452, h, slant, d)
+    budgets = [23, 18, 16, 25, 23, 20, 24]
+    block_word(p, keys, cs, -304, h, 0xFF3188FF, 0xFFF85500, (d, d),
+               slant, budgets=budgets)
+    return p
+
+
+BIG_ENEMY_WORD = "GOLIATH"
+
+
+@design("BigEnemyDemoTitleData")
+def big_enemy_title():
+    p = Pic()
+    keys = ["G2", "O2", "L", "I", "A2", "T", "H"]
+    h, d = 121, 0.9
+    cs = spread(keys, -504, 494, h, 0, d)
+    budgets = [30, 22, 13, 24, 27, 18, 24]
+    block_word(p, keys, cs, -246, h, Y, 0xFFF81F1B, (d, d),
+               budgets=budgets)
+    return p
+
+
+@design("ExtraShipTextData")
+def extra_ship_text():
+    """FOR EXTRA above SHIP, each letter on the spot its fly-in aims at."""
+    p = Pic()
+    h, d, wide = 118, 1.3, 0.72
+    top_word = ["F", "O", "R", "E", "X", "T", "R", "A"]
+    low_word = ["S", "H", "I", "P"]
+    top_c = [-438, -312, -198, -64, 64, 169, 283, 405]
+    low_c = [-204, -85, 36, 158]
+    ranges = SPECS["ExtraShipTextData"]["ranges"]
+    budgets = list(ranges)
+    budgets[3] -= 1  # one red split for E keeps the colours at 134 / 123
+    block_word(p, top_word, top_c, -306, h, 0xFFF80020, 0xFF3188FF,
+               (d, d), letter_group=True, budgets=budgets[:8], wide=wide)
+    sub = Pic()
+    block_word(sub, low_word, low_c, -156, h, 0xFFF80020, 0xFF3188FF,
+               (d, d), letter_group=True, budgets=budgets[8:], wide=wide)
+    for ln in sub.lines:
+        ln[5] += 8
+        p.lines.append(ln)
+    return p
+
+
+def stroke_line_text(text, x0, x1, top, h, w_ratio=0.76):
+    """Polylines of a line of stroke-font capitals spread from x0 to x1."""
+    w = h * w_ratio
+    adv = (x1 - x0 - w) / float(len(text) - 1)
+    polys = []
+    for letter in stroke_text(text, x0, top, w, h, adv):
+        polys.extend(letter)
+    return polys
+
+
+def thin_title(text, x0, x1, top, h, col, n):
+    """A screen title in thin single-stroke capitals, held to n lines: the
+    least visible corners go first when the font has more."""
+    p = Pic()
+    polys = stroke_line_text(text, x0, x1, top, h)
+    if sum(len(q) - 1 for q in polys) > n:
+        polys = simplify_polylines(polys, n, h)
+    for q in polys:
+        p.path(col, q)
+    return p
+
+
+@design("InstructionsTitleData")
+def instructions_title():
+    return thin_title("INSTRUCTIONS", -340, 316, -338, 42, LIME, 45)
+
+
+@design("OptionsTitleData")
+def options_title():
+    return thin_title("OPTIONS", -206, 176, -338, 42, LIME, 33)
+
+
+@design("RedefineKeysTitleData")
+def redefine_keys_title():
+    return thin_title("REDEFINE KEYS", -342, 352, -334, 42, LIME, 48)
+
+
+@design("ScoresTitleData")
+def scores_title():
+    return thin_title("SCORES", -148, 178, -338, 42, 0xFF5EFF19, 30)
+
+
+@design("NameEntryTitleData")
+def name_entry_title():
+    return thin_title("SET NAME", -222, 220, -346, 44, LIME, 26)
+
+
+@design("LogoData")
+def logo():
+    """BETA VERSION, the short word centred over the long one."""
+    p = Pic()
+    h, w = 24, 19
+    adv = (186 - w) / 6.0
+    polys = stroke_line_text("VERSION", -94, 92, 2, h, w / float(h))
+    bx0 = -1 - (3 * adv + w) / 2.0
+    polys += stroke_line_text("BETA", bx0, bx0 + 3 * adv + w, -32, h,
+                              w / float(h))
+    polys = simplify_polylines(polys, 49, h)
+    for q in polys:
+        p.path(Y, q)
+    return p
+
+
+@design("NarratorFaceData")
+def narrator():
+    """The narrator: a woman under a hood, long hair falling to a high
+    collar, head and shoulders filling the screen."""
+    p = Pic()
+    gold, blue, collar = 0xFFC1C218, 0xFF2A27FF, 0xFFBD0053
+    # the hood: outer edge, the rim round the face, a seam and folds
+    p.sym(blue, [(0, -328), (90, -318), (180, -270), (240, -190),
+                 (270, -90), (290, 20), (310, 140), (330, 230)])
+    p.sym(blue, [(0, -250), (100, -240), (180, -190), (220, -110),
+                 (236, -20), (250, 80)])
+    p.seg(blue, (0, -328), (0, -250))
+    p.sym(blue, [(150, -284), (200, -196)])
+    # the hood's lining just inside the rim
+    p.sym(0xFF1627FF, [(0, -234), (96, -224), (168, -180), (206, -106),
+                       (222, -20), (234, 70)])
+    # long hair from a middle parting down past the shoulders
+    for sx in (1, -1):
+        p.path(gold, [(0, -200), (sx * 60, -196), (sx * 110, -160),
+                      (sx * 140, -80), (sx * 150, 20), (sx * 160, 120),
+                      (sx * 190, 220)])
+        p.path(gold, [(sx * 40, -215), (sx * 130, -190), (sx * 180, -100),
+                      (sx * 196, 0), (sx * 210, 110), (sx * 240, 200),
+                      (sx * 260, 260)])
+        p.path(gold, [(sx * 112, -140), (sx * 128, -60), (sx * 130, 20),
+                      (sx * 140, 100), (sx * 150, 170), (sx * 170, 240)])
+        p.path(gold, [(0, -200), (sx * 50, -170), (sx * 100, -150)])
+    # the face
+    p.sym(0xFFFA8A00, [(110, -150), (122, -80), (118, -10), (100, 50),
+                       (70, 100), (34, 126), (0, 134)])
+    # eyes: almond lids, green irises, lashes at the outer corners
+    for sx in (1, -1):
+        p.path(0xFF1D89C4, [(sx * 22, -48), (sx * 40, -62), (sx * 64, -64),
+                            (sx * 86, -50)])
+        p.path(0xFF1D89C4, [(sx * 22, -48), (sx * 52, -36), (sx * 86, -50)])
+        p.path(0xFF3EFF00, [(sx * 46, -60), (sx * 54, -48), (sx * 62, -60)])
+        p.seg(0xFF898989, (sx * 86, -50), (sx * 100, -60))
+        p.seg(0xFF898989, (sx * 80, -58), (sx * 90, -70))
+    # brows
+    p.sym(0xFF8626FF, [(24, -84), (56, -98), (92, -88)])
+    # nose
+    p.path(0xFFBD0022, [(-2, -40), (-12, 26), (0, 36), (12, 28)])
+    # lips
+    p.path(FLICKER, [(-36, 74), (0, 64), (36, 74), (0, 90)], closed=True)
+    # neck
+    p.sym(0xFFFBC200, [(44, 112), (48, 176)])
+    p.sym(0xFFFBC200, [(20, 150), (30, 190)])
+    # the high collar standing round the neck
+    p.sym(collar, [(30, 170), (80, 150), (140, 160), (190, 200), (170, 260),
+                   (120, 290), (60, 300)])
+    p.path(collar, [(-60, 300), (0, 336), (60, 300)])
+    p.sym(collar, [(96, 180), (150, 250)])
+    p.seg(collar, (0, 300), (0, 318))
+    # shoulders and the robe's folds
+    p.sym(0xFF540CFF, [(190, 230), (260, 250), (330, 280), (378, 336)])
+    p.sym(0xFF540CFF, [(230, 270), (250, 336)])
+    p.sym(0xFF540CFF, [(300, 290), (320, 336)])
+    p.sym(0xFF540CFF, [(140, 300), (150, 336)])
+    p.sym(0xFF540CFF, [(100, 310), (90, 336)])
+    # a brooch closing the collar
+    p.path(0xFFFEFE00, [(0, 260), (12, 274), (0, 288), (-12, 274)],
+           closed=True)
+    p.seg(0xFFFEFE00, (0, 244), (0, 256))
     return p
 
 
