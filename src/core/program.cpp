@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/timing.h"
+#include "render/linetables.h"
 #include "render/tpoly.h"
 
 namespace {
@@ -60,6 +61,7 @@ void StartUp() {
         SinTable[static_cast<size_t>(i)] = static_cast<float>(SinDeg(i));
         CosTable[static_cast<size_t>(i)] = static_cast<float>(CosDeg(i));
     }
+    CreateLineTables();              // 19
     GhostMovement.assign(10000, 0);  // 20
     SetBlend(kBlendAdditive);        // 21
 }
