@@ -442,8 +442,20 @@ def _length(ln):
 
 
 def _split(lines, idx):
+    """Splits a line in two near its middle, at a point that stays on the
+    line once snapped to the even grid (so the halves stay straight)."""
     c, x1, y1, x2, y2, g = lines[idx]
-    mx, my = (x1 + x2) / 2.0, (y1 + y2) / 2.0
+    L = math.hypot(x2 - x1, y2 - y1)
+    best = None
+    for k in range(-60, 61):
+        t = 0.5 + 0.3 * k / 60.0
+        px, py = x1 + (x2 - x1) * t, y1 + (y2 - y1) * t
+        sx, sy = _even(px), _even(py)
+        off = abs((sx - x1) * (y2 - y1) - (sy - y1) * (x2 - x1)) / L
+        score = off + 0.02 * abs(t - 0.5) * L / 10.0
+        if best is None or score < best[0]:
+            best = (score, px, py)
+    mx, my = best[1], best[2]
     lines[idx:idx + 1] = [[c, x1, y1, mx, my, g], [c, mx, my, x2, y2, g]]
 
 
@@ -2259,7 +2271,48 @@ def stats(name):
                                    else "  (wants %d)" % want))
 
 
+def read_back(name):
+    """Reads a written table and checks it again, the text format included."""
+    sp = SPECS[name]
+    with open(os.path.join(OUT_DIR, name + ".txt")) as f:
+        text = f.read()
+    lines = text.split("\n")
+    if lines[-1] != "":
+        raise FitError("%s: file does not end with a newline" % name)
+    n = int(lines[0])
+    body = lines[1:-1]
+    if len(body) != n:
+        raise FitError("%s: count %d but %d records" % (name, n, len(body)))
+    rows = []
+    for ln in body:
+        parts = ln.split(" ")
+        if len(parts) != 8 or not parts[0].startswith("0x") or \
+                len(parts[0]) != 10 or parts[0] != "0x%08X" % int(parts[0], 16):
+            raise FitError("%s: bad record %r" % (name, ln))
+        c = int(parts[0], 16)
+        v = [int(x) for x in parts[1:]]
+        want = sp.get("rgb") or ((c >> 16) & 255, (c >> 8) & 255, c & 255)
+        if tuple(v[4:]) != tuple(want):
+            raise FitError("%s: trailing colour %r, not %r"
+                           % (name, v[4:], want))
+        rows.append((c,) + tuple(v[:4]))
+    check(name, rows, sp)
+    return rows
+
+
 def main(argv):
+    if argv and argv[0] == "--check":
+        # check the committed tables without drawing them again
+        bad = 0
+        for name in argv[1:] or sorted(SPECS):
+            try:
+                read_back(name)
+            except (FitError, OSError, ValueError) as e:
+                print("FAIL", e)
+                bad += 1
+        print("%d tables checked, %d failed"
+              % (len(argv[1:] or SPECS), bad))
+        return 1 if bad else 0
     if argv and argv[0] == "--stats":
         for name in argv[1:]:
             stats(name)
@@ -2287,6 +2340,12 @@ def main(argv):
             ok = False
             continue
         write(name, rows)
+        try:
+            read_back(name)
+        except FitError as e:
+            print("FAIL", e)
+            ok = False
+            continue
         print("%-24s %4d lines" % (name, len(rows)))
     if missing:
         print("no design yet:", " ".join(missing))
