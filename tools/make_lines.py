@@ -90,22 +90,6 @@ def ell(cx, cy, rx, ry, n, a0=0.0, a1=360.0, closed_full=True):
              cy - ry * math.cos(math.radians(a))) for a in angs]
 
 
-def shift(pts, dx, dy):
-    return [(x + dx, y + dy) for x, y in pts]
-
-
-def scale_pts(pts, sx, sy=None, cx=0.0, cy=0.0):
-    sy = sx if sy is None else sy
-    return [(cx + (x - cx) * sx, cy + (y - cy) * sy) for x, y in pts]
-
-
-def rot(pts, deg, cx=0.0, cy=0.0):
-    a = math.radians(deg)
-    ca, sa = math.cos(a), math.sin(a)
-    return [(cx + (x - cx) * ca - (y - cy) * sa,
-             cy + (x - cx) * sa + (y - cy) * ca) for x, y in pts]
-
-
 def lerp(p, q, t):
     return (p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t)
 
@@ -414,25 +398,6 @@ def block_word(p, word, x_centres, top, height, front_col, depth_col,
             p.seg(depth_col, a, b)
 
 
-def outline_word(p, word, x0, top, height, advance, slant, col, keys=None,
-                 letter_group=False):
-    """Outline capitals (no depth), leaning right."""
-    s = height / 10.0
-    for i, ch in enumerate(word):
-        key = keys[i] if keys else ch
-        w, conts = _BLOCK[key]
-        if letter_group:
-            p.group = i
-        for cont in place(conts, x0 + i * advance, top, s, slant):
-            p.path(col, cont, closed=True)
-
-
-def shear(pts, k, base_y):
-    """Slant to the right: a point moves right by k times its height above
-    base_y."""
-    return [(x + k * (base_y - y), y) for x, y in pts]
-
-
 # ---------------------------------------------------------------------------
 # Fitting a picture to its table
 # ---------------------------------------------------------------------------
@@ -463,12 +428,12 @@ def _even(v):
     return int(math.floor(v / 2.0 + 0.5)) * 2
 
 
-def fit(name, pic, spec, draft=False):
+def fit(name, pic, rules, draft=False):
     """Normalise the extent, split lines up to the counts, snap to even
     integers. Returns rows (colour, x1, y1, x2, y2).  A draft only
     normalises and snaps (for looking at a picture still being drawn)."""
     lines = [list(ln) for ln in pic.lines]
-    n = spec["n"]
+    n = rules["n"]
     if len(lines) > n and not draft:
         raise FitError("%s: design has %d lines, table wants %d"
                        % (name, len(lines), n))
@@ -476,7 +441,7 @@ def fit(name, pic, spec, draft=False):
     xs = [v for ln in lines for v in (ln[1], ln[3])]
     ys = [v for ln in lines for v in (ln[2], ln[4])]
     bx0, bx1, by0, by1 = min(xs), max(xs), min(ys), max(ys)
-    (X0, X1), (Y0, Y1) = spec["x"], spec["y"]
+    (X0, X1), (Y0, Y1) = rules["x"], rules["y"]
     sx = (X1 - X0) / (bx1 - bx0)
     sy = (Y1 - Y0) / (by1 - by0)
     if not (0.8 < sx < 1.25 and 0.8 < sy < 1.25 and 0.88 < sx / sy < 1.14):
@@ -492,13 +457,13 @@ def fit(name, pic, spec, draft=False):
         return [(c, _even(x1), _even(y1), _even(x2), _even(y2))
                 for c, x1, y1, x2, y2, g in lines]
     # --- counts: split lines of the right group and colour class
-    named = dict(spec.get("named", {}))
-    groups = spec.get("ranges") or [n]
+    named = dict(rules.get("named", {}))
+    groups = rules.get("ranges") or [n]
     ngroups = len(groups)
     if max(ln[5] for ln in lines) >= ngroups:
         raise FitError("%s: more letter groups than ranges" % name)
     others_target = n - sum(named.values())
-    cap = spec.get("cap", min(named.values()) if named else n)
+    cap = rules.get("cap", min(named.values()) if named else n)
 
     def cls(c):
         return c if c in named else "other"
@@ -549,8 +514,6 @@ def fit(name, pic, spec, draft=False):
                     continue
                 if k == "other" and counts[ln[0]] >= cap:
                     continue
-                if spec.get("nosplit") and ln[0] in spec["nosplit"]:
-                    continue
                 if best is None or _length(ln) > _length(lines[best]):
                     best = i
             if best is None:
@@ -566,19 +529,19 @@ def fit(name, pic, spec, draft=False):
 # Checker: every rule of the table set
 # ---------------------------------------------------------------------------
 
-def check(name, rows, spec):
+def check(name, rows, rules):
     def fail(msg):
         raise FitError("%s: %s" % (name, msg))
 
-    n = spec["n"]
+    n = rules["n"]
     if len(rows) != n:
         fail("%d lines, not %d" % (len(rows), n))
     xs = [v for r in rows for v in (r[1], r[3])]
     ys = [v for r in rows for v in (r[2], r[4])]
-    if (min(xs), max(xs)) != tuple(spec["x"]):
-        fail("x extent %d..%d, not %r" % (min(xs), max(xs), spec["x"]))
-    if (min(ys), max(ys)) != tuple(spec["y"]):
-        fail("y extent %d..%d, not %r" % (min(ys), max(ys), spec["y"]))
+    if (min(xs), max(xs)) != tuple(rules["x"]):
+        fail("x extent %d..%d, not %r" % (min(xs), max(xs), rules["x"]))
+    if (min(ys), max(ys)) != tuple(rules["y"]):
+        fail("y extent %d..%d, not %r" % (min(ys), max(ys), rules["y"]))
     counts = {}
     for r in rows:
         c = r[0]
@@ -592,29 +555,29 @@ def check(name, rows, spec):
         counts[c] = counts.get(c, 0) + 1
     if len(set(rows)) != len(rows):
         fail("a line appears twice")
-    for c, k in spec.get("named", {}).items():
+    for c, k in rules.get("named", {}).items():
         if counts.get(c, 0) != k:
             fail("colour 0x%08X has %d lines, not %d"
                  % (c, counts.get(c, 0), k))
-    if spec.get("ndistinct") is not None and len(counts) != spec["ndistinct"]:
-        fail("%d colours, not %d" % (len(counts), spec["ndistinct"]))
-    named = spec.get("named", {})
-    if named and spec.get("ndistinct") and len(named) < spec["ndistinct"]:
+    if rules.get("ndistinct") is not None and len(counts) != rules["ndistinct"]:
+        fail("%d colours, not %d" % (len(counts), rules["ndistinct"]))
+    named = rules.get("named", {})
+    if named and rules.get("ndistinct") and len(named) < rules["ndistinct"]:
         top = min(k for c, k in named.items() if c != FLICKER) \
             if any(c != FLICKER for c in named) else n
         for c, k in counts.items():
             if c not in named and k > top:
                 fail("unnamed colour 0x%08X outranks the named ones" % c)
-    fl = spec.get("flicker", 0)
+    fl = rules.get("flicker", 0)
     if counts.get(FLICKER, 0) != fl:
         fail("%d flicker lines, not %d" % (counts.get(FLICKER, 0), fl))
     if fl:
         frows = [r for r in rows if r[0] == FLICKER]
         fy = [v for r in frows for v in (r[2], r[4])]
         fx = [v for r in frows for v in (r[1], r[3])]
-        Y0, Y1 = spec["y"]
-        X0, X1 = spec["x"]
-        where = spec.get("flicker_at")
+        Y0, Y1 = rules["y"]
+        X0, X1 = rules["x"]
+        where = rules.get("flicker_at")
         if where == "top" and max(fy) > Y0 + 0.25 * (Y1 - Y0):
             fail("flicker lines are not at the top")
         if where == "mouth":
@@ -626,8 +589,8 @@ def check(name, rows, spec):
         idx = [i for i, r in enumerate(rows) if r[0] == FLICKER]
         if idx[-1] - idx[0] + 1 != len(idx):
             fail("flicker lines are not contiguous")
-    ranges = spec.get("ranges")
-    if ranges is not None and spec.get("range_check", True):
+    ranges = rules.get("ranges")
+    if ranges is not None and rules.get("range_check", True):
         if sum(ranges) != n:
             fail("letter ranges do not cover the table")
         # each letter occupies its own stretch of the picture, left to right
@@ -653,48 +616,48 @@ def C(*pairs):
     return dict(pairs)
 
 
-SPECS = {}
+TABLES = {}
 
 
-def spec(name, n, x, y, named, ndistinct=None, **kw):
+def table(name, n, x, y, named, ndistinct=None, **kw):
     d = dict(n=n, x=x, y=y, named=named, ndistinct=ndistinct)
     d.update(kw)
-    SPECS[name] = d
+    TABLES[name] = d
 
 
 Y = 0xFFFEFE00
 LIME = 0xFF8EFF17
 
-spec("TitleLinesData", 92, (-242, 230), (-218, -154), C((Y, 92)), 1)
-spec("RevealTitleData", 92, (-504, 500), (-42, 100), C((Y, 92)), 1,
+table("TitleLinesData", 92, (-242, 230), (-218, -154), C((Y, 92)), 1)
+table("RevealTitleData", 92, (-504, 500), (-42, 100), C((Y, 92)), 1,
      ranges=[10, 18, 19, 12, 12, 21])
-spec("LogoData", 49, (-94, 92), (-32, 26), C((Y, 49)), 1)
-spec("RingAData", 22, (-150, 152), (-120, 138),
+table("LogoData", 49, (-94, 92), (-32, 26), C((Y, 49)), 1)
+table("RingAData", 22, (-150, 152), (-120, 138),
      C((0xFF850053, 14), (0xFF140EFF, 8)), 2)
-spec("RingBData", 9, (-142, 142), (-94, 128),
+table("RingBData", 9, (-142, 142), (-94, 128),
      C((0xFF21C21E, 5), (0xFFC1C200, 4)), 2)
-spec("CoreData", 6, (-60, 60), (-94, 82), C((0xFFF80020, 6)), 1)
-spec("BlastData", 24, (-82, 80), (-74, 72), C((0xFFFFFFFF, 24)), 1)
-spec("IntroLogoData", 115, (-80, 78), (-164, 126),
+table("CoreData", 6, (-60, 60), (-94, 82), C((0xFFF80020, 6)), 1)
+table("BlastData", 24, (-82, 80), (-74, 72), C((0xFFFFFFFF, 24)), 1)
+table("IntroLogoData", 115, (-80, 78), (-164, 126),
      C((0xFF0B078A, 31), (0xFF100AC5, 16), (0xFF140EFF, 14), (FLICKER, 9)),
      11, flicker=9, flicker_at="top")
-spec("NarratorFaceData", 156, (-380, 378), (-328, 336),
+table("NarratorFaceData", 156, (-380, 378), (-328, 336),
      C((0xFFC1C218, 38), (0xFF2A27FF, 27), (0xFFBD0053, 17), (FLICKER, 4)),
      14, flicker=4, flicker_at="mouth")
-spec("ScoringTitleData", 151, (-456, 452), (-304, -172),
+table("ScoringTitleData", 151, (-456, 452), (-304, -172),
      C((0xFF3188FF, 76), (0xFFF85500, 75)), 2)
-spec("BigEnemyDemoTitleData", 169, (-504, 494), (-246, -114),
+table("BigEnemyDemoTitleData", 169, (-504, 494), (-246, -114),
      C((Y, 91), (0xFFF81F1B, 78)), 2)
-spec("ExtraShipTextData", 257, (-484, 484), (-306, -26),
+table("ExtraShipTextData", 257, (-484, 484), (-306, -26),
      C((0xFFF80020, 134), (0xFF3188FF, 123)), 2,
      ranges=[21, 16, 23, 26, 22, 15, 23, 20, 23, 25, 25, 18])
-spec("InstructionsTitleData", 45, (-340, 316), (-338, -296), C((LIME, 45)), 1)
-spec("OptionsTitleData", 33, (-206, 176), (-338, -296), C((LIME, 33)), 1)
-spec("RedefineKeysTitleData", 48, (-342, 352), (-334, -292), C((LIME, 48)),
+table("InstructionsTitleData", 45, (-340, 316), (-338, -296), C((LIME, 45)), 1)
+table("OptionsTitleData", 33, (-206, 176), (-338, -296), C((LIME, 33)), 1)
+table("RedefineKeysTitleData", 48, (-342, 352), (-334, -292), C((LIME, 48)),
      1, rgb=(62, 255, 0))
-spec("ScoresTitleData", 30, (-148, 178), (-338, -296),
+table("ScoresTitleData", 30, (-148, 178), (-338, -296),
      C((0xFF5EFF19, 30)), 1)
-spec("NameEntryTitleData", 26, (-222, 220), (-346, -302), C((LIME, 26)), 1,
+table("NameEntryTitleData", 26, (-222, 220), (-346, -302), C((LIME, 26)), 1,
      rgb=(255, 255, 255))
 
 _FACES = [
@@ -718,7 +681,7 @@ _FACES = [
      (-108, 108), (-128, 126)),
 ]
 for _i, (_n, _d, _named, _fl, _x, _y) in enumerate(_FACES):
-    spec("GuardianFace%dData" % (_i + 1), _n, _x, _y,
+    table("GuardianFace%dData" % (_i + 1), _n, _x, _y,
          dict(_named + [(FLICKER, _fl)]), _d, flicker=_fl,
          flicker_at="mouth", cap=min(k for _, k in _named))
 
@@ -743,7 +706,7 @@ _CITIES = [
      (-512, 510), (-390, 342)),
 ]
 for _i, (_n, _d, _named, _x, _y) in enumerate(_CITIES):
-    spec("City%dData" % (_i + 1), _n, _x, _y, dict(_named), _d)
+    table("City%dData" % (_i + 1), _n, _x, _y, dict(_named), _d)
 
 DESIGNS = {}
 
@@ -921,7 +884,7 @@ def extra_ship_text():
     low_word = ["S", "H", "I", "P"]
     top_c = [-438, -312, -198, -64, 64, 169, 283, 405]
     low_c = [-204, -85, 36, 158]
-    ranges = SPECS["ExtraShipTextData"]["ranges"]
+    ranges = TABLES["ExtraShipTextData"]["ranges"]
     budgets = list(ranges)
     budgets[3] -= 1  # one red split for E keeps the colours at 134 / 123
     block_word(p, top_word, top_c, -306, h, 0xFFF80020, 0xFF3188FF,
@@ -2237,20 +2200,20 @@ def city9():
 # ---------------------------------------------------------------------------
 
 def build(name):
-    sp = SPECS[name]
+    rules = TABLES[name]
     pic = DESIGNS[name]()
-    rows = fit(name, pic, sp)
-    check(name, rows, sp)
+    rows = fit(name, pic, rules)
+    check(name, rows, rules)
     return rows
 
 
 def write(name, rows):
-    sp = SPECS[name]
+    rules = TABLES[name]
     path = os.path.join(OUT_DIR, name + ".txt")
     with open(path, "w") as f:
         f.write("%d\n" % len(rows))
         for c, x1, y1, x2, y2 in rows:
-            r, g, b = sp.get("rgb") or ((c >> 16) & 255, (c >> 8) & 255,
+            r, g, b = rules.get("rgb") or ((c >> 16) & 255, (c >> 8) & 255,
                                         c & 255)
             f.write("0x%08X %d %d %d %d %d %d %d\n"
                     % (c, x1, y1, x2, y2, r, g, b))
@@ -2258,22 +2221,22 @@ def write(name, rows):
 
 def stats(name):
     """Design colour counts against the table's (for drawing new pictures)."""
-    sp = SPECS[name]
+    rules = TABLES[name]
     pic = DESIGNS[name]()
     counts = {}
     for ln in pic.lines:
         counts[ln[0]] = counts.get(ln[0], 0) + 1
     print("%s: %d of %d lines, %d of %s colours"
-          % (name, len(pic.lines), sp["n"], len(counts), sp["ndistinct"]))
+          % (name, len(pic.lines), rules["n"], len(counts), rules["ndistinct"]))
     for c, k in sorted(counts.items(), key=lambda kv: -kv[1]):
-        want = sp["named"].get(c)
+        want = rules["named"].get(c)
         print("   0x%08X %3d%s" % (c, k, "" if want is None
                                    else "  (wants %d)" % want))
 
 
 def read_back(name):
     """Reads a written table and checks it again, the text format included."""
-    sp = SPECS[name]
+    rules = TABLES[name]
     with open(os.path.join(OUT_DIR, name + ".txt")) as f:
         text = f.read()
     lines = text.split("\n")
@@ -2291,12 +2254,12 @@ def read_back(name):
             raise FitError("%s: bad record %r" % (name, ln))
         c = int(parts[0], 16)
         v = [int(x) for x in parts[1:]]
-        want = sp.get("rgb") or ((c >> 16) & 255, (c >> 8) & 255, c & 255)
+        want = rules.get("rgb") or ((c >> 16) & 255, (c >> 8) & 255, c & 255)
         if tuple(v[4:]) != tuple(want):
             raise FitError("%s: trailing colour %r, not %r"
                            % (name, v[4:], want))
         rows.append((c,) + tuple(v[:4]))
-    check(name, rows, sp)
+    check(name, rows, rules)
     return rows
 
 
@@ -2304,14 +2267,14 @@ def main(argv):
     if argv and argv[0] == "--check":
         # check the committed tables without drawing them again
         bad = 0
-        for name in argv[1:] or sorted(SPECS):
+        for name in argv[1:] or sorted(TABLES):
             try:
                 read_back(name)
             except (FitError, OSError, ValueError) as e:
                 print("FAIL", e)
                 bad += 1
         print("%d tables checked, %d failed"
-              % (len(argv[1:] or SPECS), bad))
+              % (len(argv[1:] or TABLES), bad))
         return 1 if bad else 0
     if argv and argv[0] == "--stats":
         for name in argv[1:]:
@@ -2324,9 +2287,9 @@ def main(argv):
         os.makedirs(OUT_DIR, exist_ok=True)
         for name in argv[1:]:
             stats(name)
-            write(name, fit(name, DESIGNS[name](), SPECS[name], draft=True))
+            write(name, fit(name, DESIGNS[name](), TABLES[name], draft=True))
         return 0
-    names = argv or sorted(SPECS)
+    names = argv or sorted(TABLES)
     missing = [nm for nm in names if nm not in DESIGNS]
     os.makedirs(OUT_DIR, exist_ok=True)
     ok = True
