@@ -833,18 +833,34 @@ def title_lines():
 
 @design("RevealTitleData")
 def reveal_title():
-    """The big title logo, letter by letter (the reveal's bursts sit on the
-    letters' middles)."""
+    """The big title logo, letter by letter.  The middle letters stand on
+    the reveal's burst points; the outer two reach the logo's ends."""
     p = Pic()
     h, slant = 142, 0.25
     s = h / 10.0
-    centres = [-400, -235, -60, 114, 256, 402]
+    # each letter's span: (left, None, width), (None, centre, width) or
+    # (None, right, width) for the last
+    spans = [("left", -504, 160), ("mid", -235, 150), ("mid", -60, 150),
+             ("mid", 114, 130), ("mid", 256, 130), ("right", 500, 150)]
+
+    def bbox(conts):
+        xs = [x for c in conts for x, _ in c]
+        return min(xs), max(xs)
+
     for i, k in enumerate(TITLE_KEYS):
         p.group = i
-        w = _BLOCK[k][0]
-        x0 = centres[i] - (w + slant * 10) * s / 2.0
-        for cont in place(_BLOCK[k][1], x0, -42, s, slant):
-            p.path(Y, cont, closed=True)
+        w, shape = _BLOCK[k]
+        how, at, width = spans[i]
+        # the span grows linearly with the width factor: solve for it
+        a0, a1 = bbox(place(shape, 0, 0, s, slant, 1.0))
+        b0, b1 = bbox(place(shape, 0, 0, s, slant, 2.0))
+        wide = 1.0 + (width - (a1 - a0)) / ((b1 - b0) - (a1 - a0))
+        conts = place(shape, 0, -42, s, slant, wide)
+        x0, x1 = bbox(conts)
+        dx = {"left": at - x0, "right": at - x1,
+              "mid": at - (x0 + x1) / 2.0}[how]
+        for cont in conts:
+            p.path(Y, [(x + dx, y) for x, y in cont], closed=True)
     return p
 
 
