@@ -369,20 +369,36 @@ def place(contours, x0, y0, scale, slant=0.0, wide=1.0):
              for x, y in cont] for cont in contours]
 
 
-def block_word(p, word, x_centres, top, height, front_col, depth_col,
-               d=(0.9, 0.9), slant=0.0, letter_group=False, keys=None,
-               budgets=None, wide=1.0):
-    """Lays out block capitals with depth.  Each letter is centred on its x
-    centre; returns nothing, draws into p (one group per letter when
-    letter_group is set).  A letter whose lines exceed its budget loses
-    its shortest depth lines."""
+def _xspan(conts):
+    xs = [x for c in conts for x, _ in c]
+    return min(xs), max(xs)
+
+
+def fit_span(shape, s, slant, span, top, extra=0.0):
+    """Places a letter in a span: ("left", x, width), ("mid", x, width) or
+    ("right", x, width), the width counting `extra` (the depth) on the
+    right.  Its width factor is solved for the span (the span grows
+    linearly with it)."""
+    how, at, width = span
+    a0, a1 = _xspan(place(shape, 0, 0, s, slant, 1.0))
+    b0, b1 = _xspan(place(shape, 0, 0, s, slant, 2.0))
+    wide = 1.0 + (width - extra - (a1 - a0)) / ((b1 - b0) - (a1 - a0))
+    conts = place(shape, 0, top, s, slant, wide)
+    x0, x1 = _xspan(conts)
+    x1 += extra
+    dx = {"left": at - x0, "right": at - x1,
+          "mid": at - (x0 + x1) / 2.0}[how]
+    return [[(x + dx, y) for x, y in c] for c in conts]
+
+
+def block_word(p, keys, spans, top, height, front_col, depth_col,
+               d=(0.9, 0.9), slant=0.0, letter_group=False, budgets=None):
+    """Lays out block capitals with depth, each letter in its span (see
+    fit_span), into p (one group per letter when letter_group is set).  A
+    letter whose lines exceed its budget loses its shortest depth lines."""
     s = height / 10.0
-    for i, ch in enumerate(word):
-        key = keys[i] if keys else ch
-        w, conts = _BLOCK[key]
-        cx = x_centres[i]
-        x0 = cx - (w * wide + slant * 10 + d[0]) * s / 2.0
-        placed = place(conts, x0, top, s, slant, wide)
+    for i, key in enumerate(keys):
+        placed = fit_span(_BLOCK[key][1], s, slant, spans[i], top, d[0] * s)
         front, back = depth_letter(placed, (d[0] * s, d[1] * s),
                                    min_len=0.6 * s)
         if budgets is not None:
@@ -800,16 +816,17 @@ def blast():
 # Titles and lettering
 # ---------------------------------------------------------------------------
 
-def spread(keys, x0, x1, height, slant=0.0, depth=0.0, wide=1.0):
-    """Letter centres that spread the letters evenly from x0 to x1."""
+def spread(keys, x0, x1, height, slant=0.0, depth=0.0):
+    """Spans that set the letters side by side from x0 to x1, each as wide
+    as its shape (lean and depth included), with equal gaps."""
     s = height / 10.0
-    widths = [(_BLOCK[k][0] * wide + slant * 10 + depth) * s for k in keys]
+    widths = [(_BLOCK[k][0] + slant * 10 + depth) * s for k in keys]
     gap = (x1 - x0 - sum(widths)) / float(len(keys) - 1)
-    centres, x = [], x0
+    spans, x = [], x0
     for w in widths:
-        centres.append(x + w / 2.0)
+        spans.append(("left", x, w))
         x += w + gap
-    return centres
+    return spans
 
 
 TITLE_WORD = "VARNOL"
@@ -821,12 +838,8 @@ def title_lines():
     """The title logo: VARNOL in slanted outline capitals."""
     p = Pic()
     h, slant = 64, 0.25
-    cs = spread(TITLE_KEYS, -242, 230, h, slant)
-    s = h / 10.0
-    for i, k in enumerate(TITLE_KEYS):
-        w = _BLOCK[k][0]
-        x0 = cs[i] - (w + slant * 10) * s / 2.0
-        for cont in place(_BLOCK[k][1], x0, -218, s, slant):
+    for span, k in zip(spread(TITLE_KEYS, -242, 230, h, slant), TITLE_KEYS):
+        for cont in fit_span(_BLOCK[k][1], h / 10.0, slant, span, -218):
             p.path(Y, cont, closed=True)
     return p
 
@@ -837,30 +850,12 @@ def reveal_title():
     the reveal's burst points; the outer two reach the logo's ends."""
     p = Pic()
     h, slant = 142, 0.25
-    s = h / 10.0
-    # each letter's span: (left, None, width), (None, centre, width) or
-    # (None, right, width) for the last
     spans = [("left", -504, 160), ("mid", -235, 150), ("mid", -60, 150),
              ("mid", 114, 130), ("mid", 256, 130), ("right", 500, 150)]
-
-    def bbox(conts):
-        xs = [x for c in conts for x, _ in c]
-        return min(xs), max(xs)
-
     for i, k in enumerate(TITLE_KEYS):
         p.group = i
-        w, shape = _BLOCK[k]
-        how, at, width = spans[i]
-        # the span grows linearly with the width factor: solve for it
-        a0, a1 = bbox(place(shape, 0, 0, s, slant, 1.0))
-        b0, b1 = bbox(place(shape, 0, 0, s, slant, 2.0))
-        wide = 1.0 + (width - (a1 - a0)) / ((b1 - b0) - (a1 - a0))
-        conts = place(shape, 0, -42, s, slant, wide)
-        x0, x1 = bbox(conts)
-        dx = {"left": at - x0, "right": at - x1,
-              "mid": at - (x0 + x1) / 2.0}[how]
-        for cont in conts:
-            p.path(Y, [(x + dx, y) for x, y in cont], closed=True)
+        for cont in fit_span(_BLOCK[k][1], h / 10.0, slant, spans[i], -42):
+            p.path(Y, cont, closed=True)
     return p
 
 
@@ -869,9 +864,9 @@ def scoring_title():
     p = Pic()
     keys = ["S", "C", "O", "R", "I", "N", "G"]
     h, slant, d = 121, 0.2, 0.9
-    cs = spread(keys, -456, 452, h, slant, d)
+    spans = spread(keys, -456, 452, h, slant, d)
     budgets = [23, 18, 16, 25, 23, 20, 24]
-    block_word(p, keys, cs, -304, h, 0xFF3188FF, 0xFFF85500, (d, d),
+    block_word(p, keys, spans, -304, h, 0xFF3188FF, 0xFFF85500, (d, d),
                slant, budgets=budgets)
     return p
 
@@ -884,30 +879,33 @@ def big_enemy_title():
     p = Pic()
     keys = ["G2", "O2", "L", "I", "A2", "T", "H"]
     h, d = 121, 0.9
-    cs = spread(keys, -504, 494, h, 0, d)
+    spans = spread(keys, -504, 494, h, 0, d)
     budgets = [30, 22, 13, 24, 27, 18, 24]
-    block_word(p, keys, cs, -246, h, Y, 0xFFF81F1B, (d, d),
+    block_word(p, keys, spans, -246, h, Y, 0xFFF81F1B, (d, d),
                budgets=budgets)
     return p
 
 
 @design("ExtraShipTextData")
 def extra_ship_text():
-    """FOR EXTRA above SHIP, each letter on the spot its fly-in aims at."""
+    """FOR EXTRA above SHIP, each letter centred on the spot its fly-in
+    turns about; the end letters reach the lettering's ends."""
     p = Pic()
-    h, d, wide = 118, 1.3, 0.72
+    h, d = 118, 1.3
     top_word = ["F", "O", "R", "E", "X", "T", "R", "A"]
     low_word = ["S", "H", "I", "P"]
-    top_c = [-438, -312, -198, -64, 64, 169, 283, 405]
-    low_c = [-204, -85, 36, 158]
-    ranges = TABLES["ExtraShipTextData"]["ranges"]
-    budgets = list(ranges)
+    top_spans = [("left", -484, 100), ("mid", -312, 96), ("mid", -198, 96),
+                 ("mid", -64, 96), ("mid", 64, 96), ("mid", 169, 84),
+                 ("mid", 283, 96), ("right", 484, 126)]
+    low_spans = [("mid", -204, 100), ("mid", -85, 100), ("mid", 36, 100),
+                 ("mid", 158, 100)]
+    budgets = list(TABLES["ExtraShipTextData"]["ranges"])
     budgets[3] -= 1  # one red split for E keeps the colours at 134 / 123
-    block_word(p, top_word, top_c, -306, h, 0xFFF80020, 0xFF3188FF,
-               (d, d), letter_group=True, budgets=budgets[:8], wide=wide)
+    block_word(p, top_word, top_spans, -306, h, 0xFFF80020, 0xFF3188FF,
+               (d, d), letter_group=True, budgets=budgets[:8])
     sub = Pic()
-    block_word(sub, low_word, low_c, -156, h, 0xFFF80020, 0xFF3188FF,
-               (d, d), letter_group=True, budgets=budgets[8:], wide=wide)
+    block_word(sub, low_word, low_spans, -156, h, 0xFFF80020, 0xFF3188FF,
+               (d, d), letter_group=True, budgets=budgets[8:])
     for ln in sub.lines:
         ln[5] += 8
         p.lines.append(ln)
