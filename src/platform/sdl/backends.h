@@ -1,6 +1,7 @@
 // The real backends, on SDL2 with OpenGL and SDL2_mixer.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/audio.h"
@@ -46,6 +47,7 @@ private:
     bool polyTextureLost_ = false;  // a sprite has bound another since
     int logicalW_ = 1024, logicalH_ = 768;
     std::vector<TImage*> uploads_;
+    std::vector<std::shared_ptr<void>> textures_;  // per image, freed with the screen
 };
 
 class SDLInput : public InputDevice {

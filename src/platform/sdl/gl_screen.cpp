@@ -120,7 +120,9 @@ void GLScreen::UploadImage(TImage& image) {
         uploads_.push_back(&image);  // textures are made once the screen is open
         return;
     }
-    auto* tex = new FrameTextures;
+    auto holder = std::make_shared<FrameTextures>();
+    textures_.push_back(holder);
+    FrameTextures* tex = holder.get();
     tex->names.resize(static_cast<size_t>(image.frames));
     tex->lineReady.assign(static_cast<size_t>(image.frames), false);
     glGenTextures(image.frames, tex->names.data());
@@ -133,7 +135,7 @@ void GLScreen::UploadImage(TImage& image) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.pixels[static_cast<size_t>(f)].data());
     }
-    image.deviceData = tex;  // lives as long as the image: until the process ends
+    image.deviceData = tex;
 }
 
 void GLScreen::DrawImage(const TImage& image, int frame, double x, double y, const DrawState& s) {
