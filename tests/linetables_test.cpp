@@ -253,17 +253,19 @@ TEST_F(LineTables, LetterRangesFollowTheLayout) {
     check(Load(Tables()[1]), reveal, reveal.size());
     const Lines extraLines = Load(Tables()[11]);
     check(extraLines, extra, 8);
-    // FOR EXTRA (lines 0 to 165) stands wholly above SHIP (166 to 256).
-    int upperBottom = -(1 << 30), lowerTop = 1 << 30;
+    // Drawn about y 386, FOR EXTRA (lines 0 to 165) lies between y 80 and 214
+    // and SHIP (166 to 256) between y 230 and 360.
+    int top[2] = {1 << 30, 1 << 30}, bottom[2] = {-(1 << 30), -(1 << 30)};
     for (size_t i = 0; i < extraLines.size(); ++i) {
         const auto& l = extraLines[i];
-        if (i < 166) {
-            upperBottom = std::max({upperBottom, l[2], l[4]});
-        } else {
-            lowerTop = std::min({lowerTop, l[2], l[4]});
-        }
+        const int row = i < 166 ? 0 : 1;
+        top[row] = std::min({top[row], l[2], l[4]});
+        bottom[row] = std::max({bottom[row], l[2], l[4]});
     }
-    EXPECT_LT(upperBottom, lowerTop);
+    EXPECT_GE(top[0] + 386, 80);
+    EXPECT_LE(bottom[0] + 386, 214);
+    EXPECT_GE(top[1] + 386, 230);
+    EXPECT_LE(bottom[1] + 386, 360);
 }
 
 // Loading replaces only the front of the array; the rest keeps what was there.

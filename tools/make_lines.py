@@ -904,7 +904,7 @@ def extra_ship_text():
     block_word(p, top_word, top_spans, -306, h, 0xFFF80020, 0xFF3188FF,
                (d, d), letter_group=True, budgets=budgets[:8])
     sub = Pic()
-    block_word(sub, low_word, low_spans, -156, h, 0xFFF80020, 0xFF3188FF,
+    block_word(sub, low_word, low_spans, -153, h, 0xFFF80020, 0xFF3188FF,
                (d, d), letter_group=True, budgets=budgets[8:])
     for ln in sub.lines:
         ln[5] += 8
