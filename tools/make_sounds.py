@@ -483,7 +483,7 @@ def make_speech(name):
     chain = ["tempo", "-s", f"{tempo:.4f}"] if abs(tempo - 1) > 0.01 else []
     fx = fx.split()
     if fx[0] == "DOUBLE":
-        # two voices an octave and a half apart, speaking together
+        # a low and a high voice, nearly an octave apart, speaking together
         lo, hi = (os.path.join(TMP, f"{name}_{s}.wav") for s in ("lo", "hi"))
         subprocess.run(["sox", dry, lo] + chain + ["pitch", "-600"], check=True)
         subprocess.run(["sox", dry, hi] + chain + ["pitch", "500"], check=True)
@@ -501,6 +501,8 @@ def shot_speech(x, n):
     x = x.copy()
     k = nsamp(0.12)
     x[-k:] *= 0.5 + 0.5 * np.cos(np.pi * (np.arange(k) + 1) / k)
+    # speech has sharp peaks: lift it 6 dB and let the limiter hold the peaks
+    x = limit(normalize(x, 5.0)[None, :], -1.0)[0]
     return normalize(fade_edges(x))
 
 
@@ -781,7 +783,7 @@ class Song:
 
     def play_pad(self, bar, sym, bright):
         pc, q = chord(sym)
-        base = 48 + pc if pc <= 7 else 36 + pc
+        base = 60 + pc if pc <= 4 else 48 + pc
         notes = [base + i for i in q] + [base + 12 + q[1]]
         self.put(bar * 16, self.pad(notes, 16, bright), bus="ducked", rev=0.45)
 
