@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "platform/timing.h"
 #include "render/linetables.h"
+#include "render/starfield.h"
 #include "render/tpoly.h"
 
 namespace {
@@ -33,6 +34,10 @@ void SetShipConstants() {
 }
 }  // namespace
 
+bool OpensInWindow(int fullscreen, const std::string& commandArg) {
+    return fullscreen == 0 || commandArg == "-w";
+}
+
 void StartUp() {
     RegisterBuiltInFiles();                 // 1
     InitSoundModule();                      // 2
@@ -43,7 +48,7 @@ void StartUp() {
     OnlineLevels.assign(100, "");
     OnlineScores.assign(100, "");
     CommandArg = CommandLine.empty() ? "" : CommandLine.back();  // 9
-    if (Fullscreen == 0 || CommandArg == "-w") {                 // 10
+    if (OpensInWindow(Fullscreen, CommandArg)) {                 // 10
         OpenGraphics(1024, 768, 0, 60, 0);
     } else {
         OpenGraphics(1024, 768, 60, 60, 0);
@@ -68,7 +73,10 @@ void StartUp() {
 
 void RunMainFile() {
     StartUp();
-    RunMainMenu();  // 22
+    // 22: the front end. The intro leaves 20 falling stars; 20 more join them.
+    CreateStars();
+    CreateRotatingStars();
+    RunMainMenu();
     EndProgram();
 }
 

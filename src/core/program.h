@@ -8,5 +8,9 @@
 int RunProgram(const std::vector<std::string>& args);
 void RunMainFile();
 
+// The screen opens in a window when the settings say so, or when the last
+// command-line argument is exactly "-w".
+bool OpensInWindow(int fullscreen, const std::string& commandArg);
+
 // Start-up steps 1 to 21, without the front end (used by tests and tools).
 void StartUp();
