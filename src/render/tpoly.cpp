@@ -26,8 +26,17 @@ FrameRef CurrentGLFrame;
 
 bool ValidFrame(ImageHandle image, int frame) { return image && frame >= 0 && frame < image->frames; }
 
-void PushVertex(std::vector<float>& v, float x, float y, int32_t colour, float u, float tv) {
-    v.insert(v.end(), {x, y, 0.0f, 0.0f, 0.0f, 1.0f, std::bit_cast<float>(colour), u, tv});
+float* PutVertex(float* v, float x, float y, int32_t colour, float u, float tv) {
+    v[0] = x;
+    v[1] = y;
+    v[2] = 0;
+    v[3] = 0;
+    v[4] = 0;
+    v[5] = 1;
+    v[6] = std::bit_cast<float>(colour);
+    v[7] = u;
+    v[8] = tv;
+    return v + kValuesPerVertex;
 }
 }  // namespace
 
@@ -87,42 +96,51 @@ int TPoly::Draw(ImageHandle image, int frame, const std::vector<float>& vertices
     return 0;
 }
 
-std::vector<float> BuildLineVertices(float x1, float y1, int32_t colour1, float x2, float y2, int32_t colour2,
-                                     float width, bool caps, bool swap) {
+int BuildLineVertices(float x1, float y1, int32_t colour1, float x2, float y2, int32_t colour2, float width,
+                      bool caps, bool swap, float* out) {
     const float dx = x1 - x2;
     const float dy = y1 - y2;
     const float length = static_cast<float>(SquareRoot(dx * dx + dy * dy));
-    std::vector<float> v;
-    if (length == 0) return v;
+    if (length == 0) return 0;
     // (a, b) runs along the line towards the first end, (-b, a) across it;
     // both are width long.
     const float a = dx / length * width;
     const float b = dy / length * width;
+    float* v = out;
     if (caps) {
-        v.reserve(8 * kValuesPerVertex);
-        PushVertex(v, x1 - b + a, y1 + a + b, colour1, 1, 0);
-        PushVertex(v, x1 + b + a, y1 - a + b, colour1, 1, 1);
-        PushVertex(v, x1 - b, y1 + a, colour1, 0.4985f, 0);
-        PushVertex(v, x1 + b, y1 - a, colour1, 0.4985f, 1);
-        PushVertex(v, x2 - b, y2 + a, colour2, 0.5015f, 0);
-        PushVertex(v, x2 + b, y2 - a, colour2, 0.5015f, 1);
-        PushVertex(v, x2 - b - a, y2 + a - b, colour2, 1, 0);
-        PushVertex(v, x2 + b - a, y2 - a - b, colour2, 1, 1);
+        v = PutVertex(v, x1 - b + a, y1 + a + b, colour1, 1, 0);
+        v = PutVertex(v, x1 + b + a, y1 - a + b, colour1, 1, 1);
+        v = PutVertex(v, x1 - b, y1 + a, colour1, 0.4985f, 0);
+        v = PutVertex(v, x1 + b, y1 - a, colour1, 0.4985f, 1);
+        v = PutVertex(v, x2 - b, y2 + a, colour2, 0.5015f, 0);
+        v = PutVertex(v, x2 + b, y2 - a, colour2, 0.5015f, 1);
+        v = PutVertex(v, x2 - b - a, y2 + a - b, colour2, 1, 0);
+        v = PutVertex(v, x2 + b - a, y2 - a - b, colour2, 1, 1);
     } else {
-        v.reserve(4 * kValuesPerVertex);
-        PushVertex(v, x1 - b, y1 + a, colour1, 0, 0);
-        PushVertex(v, x1 + b, y1 - a, colour1, swap ? 1.0f : 0.0f, swap ? 0.0f : 1.0f);
-        PushVertex(v, x2 - b, y2 + a, colour2, swap ? 0.0f : 1.0f, swap ? 1.0f : 0.0f);
-        PushVertex(v, x2 + b, y2 - a, colour2, 1, 1);
+        v = PutVertex(v, x1 - b, y1 + a, colour1, 0, 0);
+        v = PutVertex(v, x1 + b, y1 - a, colour1, swap ? 1.0f : 0.0f, swap ? 0.0f : 1.0f);
+        v = PutVertex(v, x2 - b, y2 + a, colour2, swap ? 0.0f : 1.0f, swap ? 1.0f : 0.0f);
+        v = PutVertex(v, x2 + b, y2 - a, colour2, 1, 1);
     }
-    return v;
+    return static_cast<int>(v - out);
+}
+
+std::vector<float> BuildLineVertices(float x1, float y1, int32_t colour1, float x2, float y2, int32_t colour2,
+                                     float width, bool caps, bool swap) {
+    float values[kMaxLineValues];
+    const int n = BuildLineVertices(x1, y1, colour1, x2, y2, colour2, width, caps, swap, values);
+    return std::vector<float>(values, values + n);
 }
 
 int TPoly::Line(ImageHandle image, int frame, float x1, float y1, int32_t colour1, float x2, float y2,
                 int32_t colour2, float width, uint8_t caps, uint8_t swap) {
     if (!ValidFrame(image, frame)) return 0;
-    const std::vector<float> vertices = BuildLineVertices(x1, y1, colour1, x2, y2, colour2, width, caps, swap);
-    if (vertices.empty()) return 0;
+    // One array, filled anew for every line: no allocation per line.
+    static std::vector<float> vertices;
+    vertices.resize(kMaxLineValues);
+    const int n = BuildLineVertices(x1, y1, colour1, x2, y2, colour2, width, caps, swap, vertices.data());
+    if (n == 0) return 0;
+    vertices.resize(static_cast<size_t>(n));
     if (TraceSink* t = Tracer()) t->OnLine(x1, y1, x2, y2, colour1, width);
     Draw(image, frame, vertices, kTriangleStrip, 1);
     return 0;

@@ -23,3 +23,8 @@ struct TPoly {
 // colour bits, u, v); empty for a line of length 0.
 std::vector<float> BuildLineVertices(float x1, float y1, int32_t colour1, float x2, float y2, int32_t colour2,
                                      float width, bool caps, bool swap);
+// The same into out, which has room for kMaxLineValues; gives the value count
+// (72 with caps, 36 without, 0 for a line of length 0).
+constexpr int kMaxLineValues = 72;
+int BuildLineVertices(float x1, float y1, int32_t colour1, float x2, float y2, int32_t colour2, float width,
+                      bool caps, bool swap, float* out);
