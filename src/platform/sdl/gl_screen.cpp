@@ -171,14 +171,15 @@ void GLScreen::PolyBindTexture(const TImage& image, int frame) {
     if (!tex->lineReady[f]) {
         // A glow line squeezes the whole dot across a band a few times
         // narrower, so its core falls between pixels and the line looks
-        // beaded. One extra level at half size, blended in as the band
-        // shrinks, keeps the core continuous without dimming it much.
+        // beaded. Bands of the widths in use sample one extra level at half
+        // size instead: the core stays continuous and nearly as bright, at
+        // the cost of a single-level lookup.
         tex->lineReady[f] = true;
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.pixels[f].data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     }
     glShadeModel(GL_SMOOTH);
     polyTexture_ = tex->names[f];
