@@ -8,7 +8,6 @@
 #include "platform/audio.h"
 #include "platform/embedded.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
