@@ -54,7 +54,9 @@ def save(name, x, quality=5):
     out = os.path.join(RES, name + ".ogg")
     for _ in range(3):
         write_wav(wav, x)
-        subprocess.run(["oggenc", "-Q", "-q", str(quality), "-o", out, wav], check=True)
+        # a fixed stream serial keeps a rebuild byte-for-byte the same
+        serial = str(sum(map(ord, name)) * 7919)
+        subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", serial, "-o", out, wav], check=True)
         # the encoder moves peaks a little: measure the decoded file and pull it back under -0.9 dBFS
         subprocess.run(["oggdec", "-Q", "-o", wav, out], check=True)
         peak = 20 * np.log10(np.abs(read_wav(wav)).max() + 1e-12)
@@ -471,7 +473,7 @@ def make_speech(name):
     for _ in range(4):
         subprocess.run(["espeak-ng", "-v", voice, "-p", str(pitch), "-s", str(int(speed)), "-w", raw, text],
                        check=True)
-        subprocess.run(["sox", "-G", raw, dry, "gain", "-n", "-6", "rate", str(SR)] + trim, check=True)
+        subprocess.run(["sox", "-R", "-G", raw, dry, "gain", "-n", "-6", "rate", str(SR)] + trim, check=True)
         d = sox_length(dry)
         if abs(d - want) < 0.05:
             break
@@ -485,12 +487,12 @@ def make_speech(name):
     if fx[0] == "DOUBLE":
         # a low and a high voice, nearly an octave apart, speaking together
         lo, hi = (os.path.join(TMP, f"{name}_{s}.wav") for s in ("lo", "hi"))
-        subprocess.run(["sox", dry, lo] + chain + ["pitch", "-600"], check=True)
-        subprocess.run(["sox", dry, hi] + chain + ["pitch", "500"], check=True)
-        subprocess.run(["sox", "-m", "-v", "0.7", lo, "-v", "0.35", hi, dry], check=True)
+        subprocess.run(["sox", "-R", dry, lo] + chain + ["pitch", "-600"], check=True)
+        subprocess.run(["sox", "-R", dry, hi] + chain + ["pitch", "500"], check=True)
+        subprocess.run(["sox", "-R", "-m", "-v", "0.7", lo, "-v", "0.35", hi, dry], check=True)
         chain, fx = [], fx[1:]
     # the silence padded on before the effects lets echoes and reverb ring out in full
-    subprocess.run(["sox", dry, wet] + chain + ["pad", str(lead), "3", "gain", "-4"] + fx, check=True)
+    subprocess.run(["sox", "-R", dry, wet] + chain + ["pad", str(lead), "3", "gain", "-4"] + fx, check=True)
     print(f"  {name}: espeak speed {int(speed)}, tempo {tempo:.2f}, dry line {d:.2f} s")
     x = read_wav(wet)[0]
     return shot_speech(x, nsamp(length))
