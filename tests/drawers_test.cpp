@@ -15,23 +15,9 @@
 #include "render/drawers.h"
 #include "render/linetables.h"
 
+#include "trace_recorder.h"
+
 namespace {
-struct Drawn {
-    float x1, y1, x2, y2;
-    int32_t colour;
-    float width;
-};
-
-struct Recorder : TraceSink {
-    std::vector<Drawn> lines;
-    void OnText(const char*, double, double, const std::string&) override {}
-    void OnSound(const std::string&) override {}
-    void OnLine(float x1, float y1, float x2, float y2, int32_t colour, float width) override {
-        lines.push_back({x1, y1, x2, y2, colour, width});
-    }
-    void OnImage(const std::string&, int, double, double, const DrawState&) override {}
-};
-
 constexpr int32_t kBlue = static_cast<int32_t>(0xFF1020F0u);
 
 // Puts n copies of one line into an array: colour, (10, 4) to (-6, 20).
@@ -46,10 +32,7 @@ void Fill(std::vector<int>& array, int& count, int n, int32_t colour = kBlue) {
 class Drawers : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!ImgGlowingDot) {  // glow lines need their texture to be drawn
-            RegisterBuiltInFiles();
-            LoadImages();
-        }
+        LoadBuiltInImagesOnce();
         CreateLineTables();
         ShapeScale = ShapeAngle = ShapeLineWidth = 0;
         CityScale = CityRot = CityWidth = BlastScale = LogoAngle = 0;
@@ -59,7 +42,7 @@ protected:
         SetTracer(&rec);
     }
     void TearDown() override { SetTracer(nullptr); }
-    Recorder rec;
+    TraceRecorder rec;
 };
 }  // namespace
 
@@ -105,7 +88,7 @@ TEST_F(Drawers, PlaceScaleTurnAndWidth) {
         c.prepare();
         c.draw();
         ASSERT_EQ(rec.lines.size(), 1u);
-        const Drawn& d = rec.lines[0];
+        const DrawnLine& d = rec.lines[0];
         // Quarter turns only: cos and sin are 0 or +-1.
         const int q = ((static_cast<int>(c.angle) / 90) % 4 + 4) % 4;
         const float cs[4] = {1, 0, -1, 0}, sn[4] = {0, 1, 0, -1};
@@ -189,7 +172,7 @@ TEST_F(Drawers, FlickerCounterAndColour) {
         c.draw();
         ASSERT_EQ(rec.lines.size(), static_cast<size_t>(n));
         if (c.threshold < 0) {  // table colours, counter untouched
-            for (const Drawn& d : rec.lines) EXPECT_EQ(d.colour, kFlickerColour);
+            for (const DrawnLine& d : rec.lines) EXPECT_EQ(d.colour, kFlickerColour);
             EXPECT_EQ(LineColourCounter, 0);
             EXPECT_EQ(RandomLineColour, 77);
             continue;
@@ -212,7 +195,7 @@ TEST_F(Drawers, OnlyFlickerLinesChangeColour) {
     ShapeScale = 1;
     Fill(ShapeLines, ShapeLineCount, 40);
     DrawCurrentShape();
-    for (const Drawn& d : rec.lines) EXPECT_EQ(d.colour, kBlue);
+    for (const DrawnLine& d : rec.lines) EXPECT_EQ(d.colour, kBlue);
     EXPECT_EQ(LineColourCounter, 40 % 33);
     EXPECT_NE(RandomLineColour, 0);
 }
@@ -246,7 +229,7 @@ TEST_F(Drawers, NarratorGetsFourOrFiveColoursAFrame) {
     EXPECT_EQ(seen, (std::set<int>{4, 5}));
     // The lips (and only they) are drawn in a shared colour.
     int lips = 0;
-    for (const Drawn& d : rec.lines) {
+    for (const DrawnLine& d : rec.lines) {
         if (d.colour == kFlickerColour) ADD_FAILURE() << "flicker line in its table colour";
         if (d.colour < 0 && d.colour >= -5000000) ++lips;
     }
@@ -275,7 +258,7 @@ TEST_F(Drawers, RevealFlashingDrawsColourThenCoin) {
     ASSERT_EQ(rec.lines.size(), 92u);
     SeedRandom(4242);
     int shown = 0;
-    for (const Drawn& d : rec.lines) {
+    for (const DrawnLine& d : rec.lines) {
         int32_t colour = RandomInt(3000000, 5000000);
         if (RandomInt(1, 2) == 1) colour = -colour;
         EXPECT_EQ(d.colour, colour);
@@ -288,14 +271,14 @@ TEST_F(Drawers, RevealFlashingDrawsColourThenCoin) {
     VisibleLines = 28;  // the first two letters
     DrawTitleReveal();
     ASSERT_EQ(rec.lines.size(), 28u);
-    for (const Drawn& d : rec.lines) EXPECT_EQ(static_cast<uint32_t>(d.colour), 0xFFFEFE00u);
+    for (const DrawnLine& d : rec.lines) EXPECT_EQ(static_cast<uint32_t>(d.colour), 0xFFFEFE00u);
 }
 
 TEST_F(Drawers, TitleLogoSpansItsRows) {
     DrawTitleLogo(0);
     ASSERT_EQ(rec.lines.size(), 92u);
     float top = 1e9f, bottom = -1e9f;
-    for (const Drawn& d : rec.lines) {
+    for (const DrawnLine& d : rec.lines) {
         top = std::min({top, d.y1, d.y2});
         bottom = std::max({bottom, d.y1, d.y2});
     }

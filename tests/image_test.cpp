@@ -50,8 +50,8 @@ TEST(ImageLoading, PureBlackIsMaskedOnlyInImagesWithoutAlpha) {
 TEST(ImageLoading, StripsAreCutRowByRowAndNeedEnoughCells) {
     // A 3 x 2 sheet of 1 x 1 cells: red, green, blue / white, grey, black.
     const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 9, 9, 9, 0, 0, 0};
-    static std::vector<unsigned char> png;
-    png = EncodePng(rgb, 3, 2, false);
+    // The registry keeps the first data registered under a name: keep it alive.
+    static const std::vector<unsigned char> png = EncodePng(rgb, 3, 2, false);
     RegisterEmbeddedFile("test\\strip.png", png.data(), png.size());
     ImageHandle strip = LoadImageStrip("IncBin::test\\strip.png", 1, 1, 0, 6, -1);
     ASSERT_NE(strip, nullptr);

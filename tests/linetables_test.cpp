@@ -15,6 +15,8 @@
 #include "render/drawers.h"
 #include "render/linetables.h"
 
+#include "trace_recorder.h"
+
 namespace {
 struct Named {
     uint32_t colour;
@@ -118,21 +120,10 @@ Lines Load(const Catalogue& t) {
     return lines;
 }
 
-struct Recorder : TraceSink {
-    std::vector<std::vector<float>> lines;
-    void OnText(const char*, double, double, const std::string&) override {}
-    void OnSound(const std::string&) override {}
-    void OnLine(float x1, float y1, float x2, float y2, int32_t, float) override { lines.push_back({x1, y1, x2, y2}); }
-    void OnImage(const std::string&, int, double, double, const DrawState&) override {}
-};
-
 class LineTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!ImgGlowingDot) {  // glow lines need their texture to be drawn
-            RegisterBuiltInFiles();
-            LoadImages();
-        }
+        LoadBuiltInImagesOnce();
         CreateLineTables();
     }
 };
@@ -277,7 +268,7 @@ TEST_F(LineTables, LoadLeavesTheTailAndRepeatsExactly) {
     EXPECT_TRUE(std::equal(CityLines.begin() + 8 * 257, CityLines.end(), city.begin() + 8 * 257));
     EXPECT_NE(CityLines[8 * 256 + 1], 0);
 
-    Recorder rec;
+    TraceRecorder rec;
     SetTracer(&rec);
     CityScale = 1;
     CityRot = 0;

@@ -15,6 +15,8 @@
 #include "platform/headless/headless.h"
 #include "platform/trace.h"
 
+#include "trace_recorder.h"
+
 namespace {
 // Length of a built-in sound in milliseconds, read independently of the device.
 double LengthMs(const std::string& name) {
@@ -57,14 +59,6 @@ struct RecordingAudio : AudioDevice {
     AudioDevice& inner;
     std::vector<int> plays, stops;
     std::map<int, float> volumes;
-};
-
-struct SoundKeys : TraceSink {
-    void OnText(const char*, double, double, const std::string&) override {}
-    void OnSound(const std::string& key) override { keys.push_back(key); }
-    void OnLine(float, float, float, float, int32_t, float) override {}
-    void OnImage(const std::string&, int, double, double, const DrawState&) override {}
-    std::vector<std::string> keys;
 };
 
 const std::string kDing = "res\\DingSnd.ogg";
@@ -171,7 +165,7 @@ protected:
 
 TEST_F(SoundTest, KeysIgnoreCaseAndEachSoundPlaysOnItsLoadNumber) {
     LoadGameSounds();
-    SoundKeys trace;
+    TraceRecorder trace;
     SetTracer(&trace);
     Sound::Play("sIrEnSnD");
     Sound::Play("PLAYERSHOOTSND");
@@ -180,7 +174,7 @@ TEST_F(SoundTest, KeysIgnoreCaseAndEachSoundPlaysOnItsLoadNumber) {
     EXPECT_EQ(recording.plays, (std::vector<int>{2, 4, 9, 25}));
     EXPECT_EQ(Sound::IsPlaying("SIRENSND"), 1);
     EXPECT_EQ(Sound::IsPlaying("PlayerShootSnd"), 1);
-    EXPECT_EQ(trace.keys, (std::vector<std::string>{"sirensnd", "playershootsnd", "dingsnd", "guardian9speak"}));
+    EXPECT_EQ(trace.sounds, (std::vector<std::string>{"sirensnd", "playershootsnd", "dingsnd", "guardian9speak"}));
 }
 
 TEST_F(SoundTest, FailedLoadKeepsTheLaterChannelNumbers) {

@@ -13,29 +13,9 @@
 #include "render/starfield.h"
 #include "render/tpoly.h"
 
+#include "trace_recorder.h"
+
 namespace {
-struct DrawnLine {
-    float x1, y1, x2, y2;
-    int32_t colour;
-    float width;
-    bool operator==(const DrawnLine&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const DrawnLine& l) {
-    return os << "(" << l.x1 << ", " << l.y1 << ")-(" << l.x2 << ", " << l.y2 << ") colour " << l.colour
-              << " width " << l.width;
-}
-
-struct LineRecorder : TraceSink {
-    std::vector<DrawnLine> lines;
-    void OnText(const char*, double, double, const std::string&) override {}
-    void OnSound(const std::string&) override {}
-    void OnLine(float x1, float y1, float x2, float y2, int32_t colour, float width) override {
-        lines.push_back({x1, y1, x2, y2, colour, width});
-    }
-    void OnImage(const std::string&, int, double, double, const DrawState&) override {}
-};
-
 // Keeps the order of blend changes and glow-line primitives.
 struct CallLog : ScreenDevice {
     std::vector<std::string> log;
@@ -93,7 +73,7 @@ protected:
         Stars2List.AddLast(s);
         return s;
     }
-    LineRecorder rec;
+    TraceRecorder rec;
     CallLog device;
 
 private:

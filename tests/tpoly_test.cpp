@@ -8,6 +8,8 @@
 #include "platform/trace.h"
 #include "render/tpoly.h"
 
+#include "trace_recorder.h"
+
 namespace {
 // Records the glow-line primitives a device receives, one entry a call.
 struct RecordingScreen : ScreenDevice {
@@ -36,16 +38,6 @@ struct RecordingScreen : ScreenDevice {
     void PolyEnd() override { log.push_back("end"); }
     void SetBlendMode(int mode) override { log.push_back("blend " + std::to_string(mode)); }
     bool Present() override { return false; }
-};
-
-struct LineRecorder : TraceSink {
-    std::vector<std::vector<float>> lines;
-    void OnText(const char*, double, double, const std::string&) override {}
-    void OnSound(const std::string&) override {}
-    void OnLine(float x1, float y1, float x2, float y2, int32_t colour, float width) override {
-        lines.push_back({x1, y1, x2, y2, static_cast<float>(colour), width});
-    }
-    void OnImage(const std::string&, int, double, double, const DrawState&) override {}
 };
 
 // The log of one whole line: optional bind, begin, n vertices, end.
@@ -86,7 +78,7 @@ protected:
     static constexpr int32_t kRed = static_cast<int32_t>(0xFFFF0000u);
     TImage dot;
     RecordingScreen screen;
-    LineRecorder tracer;
+    TraceRecorder tracer;
 };
 
 struct Vertex {
@@ -217,7 +209,7 @@ TEST_F(TPolyTest, ZeroLengthLineDrawsNothingAndLeavesLaterLinesAlone) {
     EXPECT_EQ(screen.log, Strip(8, true));
     EXPECT_EQ(screen.vertices.front(), (std::vector<float>{80, 180, 0, 0, 0, 1, 1, 0}));
     ASSERT_EQ(tracer.lines.size(), 1u);
-    EXPECT_EQ(tracer.lines[0], (std::vector<float>{100, 200, 300, 200, static_cast<float>(kRed), 20}));
+    EXPECT_EQ(tracer.lines[0], (DrawnLine{100, 200, 300, 200, kRed, 20}));
 }
 
 TEST_F(TPolyTest, TextureIsBoundOncePerBatchAndEveryLineIsItsOwnStrip) {
