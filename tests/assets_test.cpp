@@ -13,14 +13,14 @@
 #include "platform/screen.h"
 
 namespace {
-struct ImageSpec {
+struct ExpectedImage {
     const char* file;
     int width, height;     // the sheet
     int cellW, cellH, cells;  // cells loaded from it
     bool alpha;            // RGBA; the others are RGB on black
 };
 
-const ImageSpec kImages[] = {
+const ExpectedImage kImages[] = {
     {"g_font2.png", 750, 375, 75, 75, 50, false},      {"g_font2green.png", 750, 375, 75, 75, 50, false},
     {"g_font2cyan.png", 750, 375, 75, 75, 50, false},  {"g_font2blue.png", 750, 375, 75, 75, 50, false},
     {"g_playerfrags.png", 400, 80, 80, 80, 5, false},  {"g_partikel.png", 32, 32, 32, 32, 1, false},
@@ -30,14 +30,14 @@ const ImageSpec kImages[] = {
     {"g_bonusimages.png", 339, 1017, 339, 339, 3, false},
 };
 
-struct SoundSpec {
+struct ExpectedSound {
     const char* key;
     int stream, loop;
     double seconds;
 };
 
 // In load order: the position is the channel.
-const SoundSpec kSounds[33] = {
+const ExpectedSound kSounds[33] = {
     {"Klaxxon", 0, 0, 2.39},         {"SirenSnd", 0, 1, 1.09},        {"AddScoreSnd", 0, 0, 0.03},
     {"PlayerShootSnd", 0, 0, 0.20},  {"EnemyShootSnd", 0, 0, 0.31},   {"EnemyBounceSnd", 0, 0, 0.29},
     {"TwirlySnd", 0, 1, 1.07},       {"ThrustSnd", 0, 1, 1.69},       {"DingSnd", 0, 0, 0.32},
@@ -100,9 +100,9 @@ protected:
 
 TEST_F(BuiltInFiles, AllFortySixAreRegisteredUnderTheirNames) {
     std::vector<std::string> missing;
-    for (const ImageSpec& image : kImages)
+    for (const ExpectedImage& image : kImages)
         if (EmbeddedFileSize(Res(image.file)) == 0) missing.push_back(image.file);
-    for (const SoundSpec& sound : kSounds)
+    for (const ExpectedSound& sound : kSounds)
         if (EmbeddedFileSize(Res(sound.key) + ".ogg") == 0) missing.push_back(std::string(sound.key) + ".ogg");
     EXPECT_TRUE(missing.empty()) << "not built in: " << testing::PrintToString(missing);
     // Found by exact name only.
@@ -120,7 +120,7 @@ TEST_F(BuiltInFiles, SoundTableHasTheLoadOrderAndFlags) {
 }
 
 TEST_F(BuiltInFiles, ImagesHaveTheirSheetSizeCellsAndFormat) {
-    for (const ImageSpec& image : kImages) {
+    for (const ExpectedImage& image : kImages) {
         SCOPED_TRACE(image.file);
         const std::string name = Res(image.file);
         const unsigned char* data = EmbeddedFileData(name);
@@ -181,7 +181,7 @@ TEST_F(BuiltInFiles, GlowDotIsWhiteWithItsRadialAlpha) {
 }
 
 TEST_F(BuiltInFiles, SoundsAreOggVorbisOfTheirLength) {
-    for (const SoundSpec& sound : kSounds) {
+    for (const ExpectedSound& sound : kSounds) {
         SCOPED_TRACE(sound.key);
         const std::string name = Res(sound.key) + ".ogg";
         if (EmbeddedFileSize(name) == 0) {
