@@ -1,5 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "platform/headless/headless.h"
 #include "platform/input.h"
@@ -205,4 +209,29 @@ TEST(MathHelpers, DegreesAndTruncation) {
     EXPECT_EQ(TruncateToInt(-2.7), -2);
     EXPECT_EQ(TruncateToInt(2.7), 2);
     EXPECT_EQ(TruncateToInt(1e12), 2147483647);
+}
+
+TEST(FaultHandler, NamesTheFaultAndStillEndsAsACrash) {
+    int pipes[2];
+    ASSERT_EQ(pipe(pipes), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(pipes[1], STDERR_FILENO);
+        InstallFaultHandler();
+        std::raise(SIGSEGV);
+        _exit(0);
+    }
+    close(pipes[1]);
+    std::string err;
+    char buf[256];
+    for (ssize_t n; (n = read(pipes[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<size_t>(n));
+    close(pipes[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    if (WIFSIGNALED(status)) {
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    }
+    EXPECT_NE(err.find("Windows exception: EXCEPTION_ACCESS_VIOLATION"), std::string::npos) << err;
 }

@@ -70,5 +70,9 @@ public:
 // silently.
 AudioDevice* CreateMixerAudio();
 
+// A processor fault shows a message box naming it ("EXCEPTION_ACCESS_VIOLATION"
+// and the like), then ends the process by the same signal.
+void InstallFaultHandler();
+
 // Writes RGBA rows to a PNG file.
 bool WritePng(const char* path, const std::vector<uint8_t>& rgba, int width, int height);

@@ -26,6 +26,9 @@ void EnterProgramFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if !defined(__SANITIZE_ADDRESS__)
+    InstallFaultHandler();  // the sanitizers report faults themselves
+#endif
     EnterProgramFolder();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0)
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
