@@ -44,7 +44,6 @@ TraceValue::TraceValue(const char* name, const std::string* v) {
 }
 
 namespace {
-#define VARNOL_TRACE(v) const TraceValue trace_##v(#v, &v)
 VARNOL_TRACE(Score);
 VARNOL_TRACE(Lives);
 VARNOL_TRACE(Level);
@@ -73,5 +72,4 @@ VARNOL_TRACE(HighScore);
 VARNOL_TRACE(LastKey);
 VARNOL_TRACE(AnyKeyHit);
 VARNOL_TRACE(AttractAborted);
-#undef VARNOL_TRACE
 }  // namespace

@@ -52,3 +52,6 @@ struct TraceValue {
     TraceValue(const char* name, const float* v);
     TraceValue(const char* name, const std::string* v);
 };
+// Registers a program-wide value under its own name; use at namespace scope
+// in a file that start-up links in.
+#define VARNOL_TRACE(v) const TraceValue trace_##v(#v, &v)

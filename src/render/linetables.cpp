@@ -40,7 +40,6 @@ void CreateLineTables() {
 }
 
 namespace {
-#define VARNOL_TRACE(v) const TraceValue trace_##v(#v, &v)
 VARNOL_TRACE(LineColourCounter);
 VARNOL_TRACE(RandomLineColour);
 VARNOL_TRACE(ShapeScale);
@@ -52,5 +51,4 @@ VARNOL_TRACE(LogoAngle);
 VARNOL_TRACE(VisibleLines);
 VARNOL_TRACE(ShapeLineCount);
 VARNOL_TRACE(CityLineCount);
-#undef VARNOL_TRACE
 }  // namespace
