@@ -23,6 +23,9 @@ int BonusShown();                       // the bonus as the HUD shows it: whole 
 void DrawLevelField();                  // "Level: L.W", column 24, row 0.5, when ShowLevel is 1
 void DrawHud();                         // the full game-frame HUD, tally overlay and fps field included
 
+// The ship at its place and facing, idle or thrusting.
+void DrawShip();
+
 // The prompt shared with the main menu's quit prompt: the four texts below
 // the title, and one frame's reading of the keys: 0 no choice, 1 confirm
 // (Y, else the turn-right key), 2 cancel (N, else turn-left, else Escape),
