@@ -66,16 +66,6 @@ void SetUpGame() {
     FpsTime = static_cast<float>(MillisecondClock());
 }
 
-void CountFrame() {
-    FpsFrames += 1;
-    // The window start moves by exactly 500 per closing, never to the clock.
-    if (static_cast<float>(MillisecondClock()) - FpsTime > 500) {
-        FpsTime += 500;
-        Fps = TruncateToInt(FpsFrames * 2);
-        FpsFrames = 0;
-    }
-}
-
 void GameFrame() {
     Cls();
     ReadPlayerControls();
@@ -97,13 +87,23 @@ void GameFrame() {
     CheckEnemyRamsPlayer();
     CheckEnemyBulletHitsPlayer();
     DrawHud();
-    CountFrame();
+    CountGameFrame();
     PresentFrame(-1);
     BonusTimer -= 1.8f;
     CheckWaveProgress();
     if (CountKeyPresses(kEscape)) RunExitPrompt();
 }
 }  // namespace
+
+void CountGameFrame() {
+    FpsFrames += 1;
+    // The window start moves by exactly 500 per closing, never to the clock.
+    if (static_cast<float>(MillisecondClock()) - FpsTime > 500) {
+        FpsTime += 500;
+        Fps = TruncateToInt(FpsFrames * 2);
+        FpsFrames = 0;
+    }
+}
 
 std::string DigitsField(int value, int n) { return ReplaceAll(RightAlignText(IntToString(value), n), " ", "0"); }
 

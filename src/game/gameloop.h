@@ -8,6 +8,10 @@
 extern float FpsTime, FpsFrames;
 extern int Fps;
 
+// Counts one game frame; every half second of the clock closes a window
+// and sets Fps.
+void CountGameFrame();
+
 // Plays one game; returns 0 when GameOver is 1 at the end of a frame.
 int RunGame();
 
