@@ -36,9 +36,9 @@ inline GameRun RunGameScene(const std::string& script, const std::string& name, 
 }
 
 // The number after "key": in a trace line (state values and list lengths).
-inline double TraceNumber(const std::string& line, const std::string& key) {
+inline double TraceNumber(const std::string& line, const std::string& key, size_t from = 0) {
     const std::string pattern = "\"" + key + "\":";
-    const size_t at = line.find(pattern);
+    const size_t at = line.find(pattern, from);
     if (at == std::string::npos) return -1e30;
     return std::strtod(line.c_str() + at + pattern.size(), nullptr);
 }
