@@ -85,6 +85,7 @@ protected:
         audio_.reset(CreateHeadlessAudio(*clock_));
         SetAudioDevice(audio_.get());
         SetScreenDevice(&screen_);
+        OpenGraphics(1024, 768, 0, 60, 0);  // a fresh 60 Hz schedule on this clock
         LoadBuiltInImagesOnce();
         CenterImageHandles();
         ResetSoundModuleForTests();
@@ -119,6 +120,7 @@ protected:
     void TearDown() override {
         SetPresentHook(nullptr);
         SetTracer(nullptr);
+        OpenGraphics(1024, 768, 0, 60, 0);  // leave no schedule on this clock behind
         SetScreenDevice(nullptr);
         SetAudioDevice(nullptr);
         SetTimeSource(nullptr);

@@ -47,3 +47,12 @@ inline bool TraceHasText(const std::string& line, const std::string& font, const
                          const std::string& row, const std::string& text) {
     return line.find("[\"" + font + "\"," + column + "," + row + ",\"" + text + "\"]") != std::string::npos;
 }
+
+// The number of the first game frame of a game scene: the frames before it
+// belong to the opening guardian introduction, which draws no HUD.
+inline int FirstGameFrame() {
+    const GameRun run = RunGameScene("", "first", "--frames 3000");
+    for (size_t i = 0; i < run.frames.size(); ++i)
+        if (TraceHasText(run.frames[i], "red", "0", "0.5", "score:00000000")) return static_cast<int>(i) + 1;
+    return -1;
+}
