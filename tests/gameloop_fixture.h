@@ -22,6 +22,7 @@
 #include "platform/screen.h"
 #include "platform/timing.h"
 #include "platform/trace.h"
+#include "render/linetables.h"
 
 #include "trace_recorder.h"
 
@@ -98,6 +99,7 @@ protected:
         ClearGameLists();
         StarsList.Clear();
         Stars2List.Clear();
+        CreateLineTables();
         SinTable.assign(361, 0);
         CosTable.assign(361, 0);
         for (int i = 0; i <= 360; ++i) {
