@@ -110,8 +110,8 @@ void DrawImageFrame(ImageHandle image, double x, double y, int frame) {
     gScreen->DrawImage(*image, frame, x, y, gState);
 }
 
-int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHandle image2, double x2, double y2,
-                  int frame2) {
+int ImagesOverlapPerPixel(ImageHandle image1, double x1, double y1, int frame1, ImageHandle image2, double x2,
+                          double y2, int frame2) {
     if (!ValidFrame(image1, frame1) || !ValidFrame(image2, frame2)) return 0;
     if (gState.scaleX == 0 || gState.scaleY == 0) return 0;
     const double rad = gState.rotation * 3.14159265358979323846 / 180.0;
@@ -128,6 +128,121 @@ int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHan
     for (int py = py0; py < py1; ++py) {
         for (int px = px0; px < px1; ++px) {
             const double cx = px + 0.5, cy = py + 0.5;
+            if (a.Solid(cx, cy) && b.Solid(cx, cy)) return 1;
+        }
+    }
+    return 0;
+}
+
+void BuildCollisionMasks(TImage& image) {
+    image.masks.assign(static_cast<size_t>(image.frames), {});
+    for (int f = 0; f < image.frames; ++f) {
+        TImage::CollisionMask& m = image.masks[static_cast<size_t>(f)];
+        const auto& px = image.pixels[static_cast<size_t>(f)];
+        m.stride = (image.width + 63) / 64;
+        m.bits.assign(static_cast<size_t>(m.stride) * image.height, 0);
+        m.x0 = image.width, m.y0 = image.height, m.x1 = -1, m.y1 = -1;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (px[(static_cast<size_t>(y) * image.width + x) * 4 + 3] < 128) continue;
+                m.bits[static_cast<size_t>(y) * m.stride + x / 64] |= uint64_t{1} << (x % 64);
+                m.x0 = std::min(m.x0, x), m.y0 = std::min(m.y0, y);
+                m.x1 = std::max(m.x1, x), m.y1 = std::max(m.y1, y);
+            }
+        }
+    }
+}
+
+namespace {
+// One frame placed on the screen for the fast test. Solid() makes exactly the
+// reference's arithmetic, so both tests agree pixel for pixel; the rest only
+// narrows down which pixel centres need asking.
+struct MaskPlacement {
+    const TImage* image;
+    const TImage::CollisionMask* mask;
+    double x, y, c, s, sx, sy;
+
+    bool Solid(double px, double py) const {
+        double dx = px - x, dy = py - y;
+        double rx = dx * c + dy * s;
+        double ry = -dx * s + dy * c;
+        double lx = rx / sx + image->handleX;
+        double ly = ry / sy + image->handleY;
+        if (lx < 0 || ly < 0) return false;
+        int ix = static_cast<int>(lx), iy = static_cast<int>(ly);
+        if (ix < mask->x0 || ix > mask->x1 || iy < mask->y0 || iy > mask->y1) return false;
+        return (mask->bits[static_cast<size_t>(iy) * mask->stride + ix / 64] >> (ix % 64)) & 1;
+    }
+
+    // Screen box around the solid box, one pixel wider all round.
+    void Bounds(double& bx0, double& by0, double& bx1, double& by1) const {
+        bx0 = by0 = 1e30;
+        bx1 = by1 = -1e30;
+        const double cxs[2] = {mask->x0 - 1.0, mask->x1 + 2.0}, cys[2] = {mask->y0 - 1.0, mask->y1 + 2.0};
+        for (double lxc : cxs) {
+            for (double lyc : cys) {
+                double lx = (lxc - image->handleX) * sx, ly = (lyc - image->handleY) * sy;
+                double wx = x + lx * c - ly * s, wy = y + lx * s + ly * c;
+                bx0 = std::min(bx0, wx), by0 = std::min(by0, wy), bx1 = std::max(bx1, wx), by1 = std::max(by1, wy);
+            }
+        }
+    }
+
+    // Narrows [lo, hi] to the pixels of row cy whose centres can fall inside
+    // the solid box, with two pixels to spare on each side for rounding.
+    void RowSpan(double cy, int& lo, int& hi) const {
+        const double dy = cy - y;
+        // Along the row the local coordinates are a*t + b with t = centre - x.
+        auto clip = [&](double a, double b, double low, double high) {
+            if (std::fabs(a) < 1e-9) {
+                const double margin = 1e-4 * (1 + std::fabs(b));
+                if (b < std::min(low, high) - margin || b > std::max(low, high) + margin) hi = lo - 1;
+                return;
+            }
+            double t0 = (low - b) / a, t1 = (high - b) / a;
+            if (t0 > t1) std::swap(t0, t1);
+            const double p0 = std::floor(t0 + x - 0.5) - 2, p1 = std::ceil(t1 + x - 0.5) + 2;
+            if (p0 > lo) lo = p0 > hi ? hi + 1 : static_cast<int>(p0);
+            if (p1 < hi) hi = p1 < lo ? lo - 1 : static_cast<int>(p1);
+        };
+        // lx = (t*c + dy*s) / sx + hx within [x0, x1 + 1); ly = (-t*s + dy*c) / sy + hy likewise.
+        clip(c, dy * s, (mask->x0 - image->handleX) * sx, (mask->x1 + 1 - image->handleX) * sx);
+        if (lo > hi) return;
+        clip(-s, dy * c, (mask->y0 - image->handleY) * sy, (mask->y1 + 1 - image->handleY) * sy);
+    }
+};
+}  // namespace
+
+int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHandle image2, double x2, double y2,
+                  int frame2) {
+    if (!ValidFrame(image1, frame1) || !ValidFrame(image2, frame2)) return 0;
+    if (static_cast<int>(image1->masks.size()) != image1->frames ||
+        static_cast<int>(image2->masks.size()) != image2->frames)
+        return ImagesOverlapPerPixel(image1, x1, y1, frame1, image2, x2, y2, frame2);
+    if (gState.scaleX == 0 || gState.scaleY == 0) return 0;
+    const TImage::CollisionMask& ma = image1->masks[static_cast<size_t>(frame1)];
+    const TImage::CollisionMask& mb = image2->masks[static_cast<size_t>(frame2)];
+    if (ma.x1 < ma.x0 || mb.x1 < mb.x0) return 0;
+    const double rad = gState.rotation * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    const MaskPlacement a{image1, &ma, x1, y1, c, s, gState.scaleX, gState.scaleY};
+    const MaskPlacement b{image2, &mb, x2, y2, c, s, gState.scaleX, gState.scaleY};
+    double ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+    a.Bounds(ax0, ay0, ax1, ay1);
+    b.Bounds(bx0, by0, bx1, by1);
+    const double left = std::max(ax0, bx0), top = std::max(ay0, by0);
+    const double right = std::min(ax1, bx1), bottom = std::min(ay1, by1);
+    if (left >= right || top >= bottom) return 0;
+    const int px0 = static_cast<int>(std::floor(left)), py0 = static_cast<int>(std::floor(top));
+    const int px1 = static_cast<int>(std::ceil(right)), py1 = static_cast<int>(std::ceil(bottom));
+    for (int py = py0; py < py1; ++py) {
+        const double cy = py + 0.5;
+        int lo = px0, hi = px1 - 1;
+        a.RowSpan(cy, lo, hi);
+        if (lo > hi) continue;
+        b.RowSpan(cy, lo, hi);
+        for (int px = lo; px <= hi; ++px) {
+            const double cx = px + 0.5;
             if (a.Solid(cx, cy) && b.Solid(cx, cy)) return 1;
         }
     }
@@ -192,6 +307,7 @@ ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHe
         }
         image.pixels.push_back(std::move(px));
     }
+    BuildCollisionMasks(image);
     gScreen->UploadImage(image);
     return &image;
 }
