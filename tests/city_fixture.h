@@ -59,6 +59,8 @@ protected:
         CenterImageHandles();
         CreateLineTables();
         SetTimeSource(&clock);
+        SetScreenDevice(nullptr);
+        OpenGraphics(1024, 768, 0, 60, 0);  // a fresh 60 Hz schedule on this clock
         ResetSoundModuleForTests();
         SetAudioDevice(&audio);
         InitSoundModule();
@@ -84,6 +86,7 @@ protected:
         Stars2List.Clear();
         ResetSoundModuleForTests();
         SetAudioDevice(nullptr);
+        OpenGraphics(1024, 768, 0, 60, 0);  // leave no schedule of this clock behind
         SetTimeSource(nullptr);
         SetDrawRotation(0);
     }
