@@ -9,6 +9,7 @@
 #include "city_fixture.h"
 #include "game/city.h"
 #include "game/guardian.h"
+#include "game/waves.h"
 #include "platform/mathutil.h"
 #include "render/drawers.h"
 
@@ -289,4 +290,99 @@ TEST_F(CityBattle, ShapesTurnByExactAngles) {
     const std::vector<DrawnLine>& lines = frames.back().lines;
     ASSERT_FALSE(drawnAt40.empty());
     EXPECT_NE(std::search(lines.begin(), lines.end(), drawnAt40.begin(), drawnAt40.end()), lines.end());
+}
+
+// A guardian shot on the ship: the life-lost sequence over the frozen arena,
+// then the arena ends in the same frame; on the last life the game is over.
+TEST_F(CityBattle, HitByTheGuardian) {
+    struct Case {
+        int lives;
+        const char *first, *second;
+        int gameOver;
+    };
+    const Case cases[] = {{3, "red 12.000000 4.000000 life lost", "red 9.000000 16.000000 player 1 ready", 0},
+                          {0, "red 10.000000 4.000000 final life lost", "red 12.000000 16.000000 game over!", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lives);
+        frames.clear();
+        GuardianFireDelay = kUnset;
+        GameOver = 0;
+        Lives = c.lives;
+        size_t hit = 0;
+        int arenaFrames = 0;
+        onFrame = [&](int n) {
+            if (frames.back().values.at("arena") != 1 || hit) return;
+            EnemyBulletsList.Clear();
+            if (++arenaFrames < 100) return;
+            auto shot = std::make_shared<enemybullets>();
+            shot->x = PlayerX + 10;  // within 24 pixels
+            shot->y = PlayerY;
+            EnemyBulletsList.AddLast(shot);
+            hit = static_cast<size_t>(n);
+        };
+        RunCityBattle(2);
+        ASSERT_GT(hit, 0u);
+        // 125 frames of the sequence, then the arena frame of the hit ends the battle.
+        EXPECT_EQ(frames.size() - hit, 126u);
+        const float ringA = frames[hit - 1].values.at("ringA");
+        EXPECT_TRUE(Played(frames[hit], "dingsnd"));
+        EXPECT_TRUE(Played(frames[hit], "playerdiesnd"));
+        for (size_t i = hit; i < hit + 125; ++i) {
+            const Frame& f = frames[i];
+            // (The first also records the arena frame that the hit broke off.)
+            const std::vector<std::string> texts(f.texts.end() - std::min<size_t>(4, f.texts.size()), f.texts.end());
+            const std::vector<std::string> expected = {
+                "red 0.000000 0.500000 score:00000000",
+                "red 0.000000 1.500000 lives:" + std::string(c.lives ? "03" : "00"), c.first, c.second};
+            ASSERT_EQ(texts, expected) << i;
+            EXPECT_EQ(f.values.at("ringA"), ringA) << "the rings stand still";
+            EXPECT_EQ(f.values.at("siren"), 0);
+            EXPECT_EQ(f.values.at("music"), 0.1f);
+        }
+        EXPECT_EQ(Lives, c.lives - 1);
+        EXPECT_EQ(GameOver, c.gameOver);
+        EXPECT_LE(ShapeScale, 0);
+        EXPECT_EQ(GuardianDestroyed, 0);
+    }
+}
+
+// After the battle the wave logic moves on to the next level in every case;
+// its introduction and announcement follow only while lives are left.
+TEST_F(CityBattle, LevelAdvancesAfterTheBattle) {
+    for (int lives : {0, 2}) {
+        SCOPED_TRACE(lives);
+        frames.clear();
+        GuardianFireDelay = kUnset;
+        GameOver = 0;
+        Lives = lives;
+        Level = 2;
+        Wave = 3;
+        BonusTimer = 1000;
+        EnemiesList.Clear();
+        bool hit = false;
+        int arenaFrames = 0;
+        onFrame = [&](int) {
+            if (frames.back().values.at("arena") != 1 || hit) return;
+            EnemyBulletsList.Clear();
+            if (++arenaFrames < 30) return;
+            auto shot = std::make_shared<enemybullets>();
+            shot->x = PlayerX;
+            shot->y = PlayerY;
+            EnemyBulletsList.AddLast(shot);
+            hit = true;
+        };
+        CheckWaveProgress();
+        EXPECT_TRUE(hit);
+        EXPECT_EQ(Level, 3);
+        EXPECT_EQ(Wave, 1);
+        EXPECT_EQ(Lives, lives - 1);
+        EXPECT_EQ(GameOver, lives == 0 ? 1 : 0);
+        bool intro = false, announcement = false;
+        for (const Frame& f : frames) intro |= Played(f, "guardian3speak"), announcement |= Played(f, "aproachingwave1");
+        // The announcement is played after the last frame presented here.
+        announcement |= std::find(rec.sounds.begin(), rec.sounds.end(), "aproachingwave1") != rec.sounds.end();
+        rec.sounds.clear();
+        EXPECT_EQ(intro, lives > 0);
+        EXPECT_EQ(announcement, lives > 0);
+    }
 }
