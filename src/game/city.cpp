@@ -134,8 +134,9 @@ void ShipShotsAgainstCity() {
     });
 }
 
-// One arena frame; false when the arena is over.
-bool ArenaFrame() {
+}  // namespace
+
+int RunArenaFrame() {
     Cls();
     DrawPlayfieldBorder();
     RaiseSirenVolume();
@@ -198,9 +199,8 @@ bool ArenaFrame() {
         }
     }
     PresentFrame(-1);
-    return !(ShapeScale <= 0 || (GuardianDestroyed == 1 && BlastScale > 22));
+    return ShapeScale <= 0 || (GuardianDestroyed == 1 && BlastScale > 22) ? 0 : 1;
 }
-}  // namespace
 
 int RaiseSirenVolume() {
     if (SirenVolume < 1) {
@@ -209,6 +209,22 @@ int RaiseSirenVolume() {
         Sound::ChannelVolume("SirenSnd", SirenVolume);
     }
     return 0;
+}
+
+void StartCityArena() {
+    ClearGameLists();
+    CityRingAAngle = static_cast<float>(RandomInt(0, 359));
+    CityRingBAngle = static_cast<float>(RandomInt(90, 270));
+    PlayerX = 250;
+    PlayerY = 410;
+    PlayerSpeedX = PlayerSpeedY = 0;
+    PlayerFacing = 90;  // towards the guardian
+    ShapeScale = 0.45f;
+    ShapeLineWidth = 14;
+    GuardianDestroyed = 0;
+    SetRingSpeeds();
+    Sound::ChannelVolume("musicgame", MusicVolume);
+    GuardianFireDelay = 90;
 }
 
 int RunCityBattle(int n) {
@@ -244,21 +260,8 @@ int RunCityBattle(int n) {
         growth = growth * 1.25f;
     } while (CityScale <= 90);
 
-    // The arena.
-    ClearGameLists();
-    CityRingAAngle = static_cast<float>(RandomInt(0, 359));
-    CityRingBAngle = static_cast<float>(RandomInt(90, 270));
-    PlayerX = 250;
-    PlayerY = 410;
-    PlayerSpeedX = PlayerSpeedY = 0;
-    PlayerFacing = 90;
-    ShapeScale = 0.45f;
-    ShapeLineWidth = 14;
-    GuardianDestroyed = 0;
-    SetRingSpeeds();
-    Sound::ChannelVolume("musicgame", MusicVolume);
-    GuardianFireDelay = 90;
-    while (ArenaFrame()) {
+    StartCityArena();
+    while (RunArenaFrame()) {
     }
 
     if (GuardianDestroyed == 1) Lives += 1;

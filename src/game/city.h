@@ -10,3 +10,9 @@ extern float SirenVolume;                     // the looping siren's volume, 0.0
 
 // Raises the siren by 0.005 up to 1 and sets its volume; returns 0.
 int RaiseSirenVolume();
+
+// The arena's set-up: lists emptied, ring angles and speeds by Level, the
+// ship on the left facing the guardian, the face at 0.45.
+void StartCityArena();
+// One arena frame, presented; 0 when the arena is over, else 1.
+int RunArenaFrame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <vector>
 
 #include "platform/embedded.h"
 #include "platform/timing.h"
@@ -154,25 +155,13 @@ void BuildCollisionMasks(TImage& image) {
 }
 
 namespace {
-// One frame placed on the screen for the fast test. Solid() makes exactly the
-// reference's arithmetic, so both tests agree pixel for pixel; the rest only
-// narrows down which pixel centres need asking.
+// One frame placed on the screen for the fast test: where its solid pixels
+// can lie. The pixel test itself (in ImagesOverlap) makes exactly the
+// reference's arithmetic, so both tests agree pixel for pixel.
 struct MaskPlacement {
     const TImage* image;
     const TImage::CollisionMask* mask;
     double x, y, c, s, sx, sy;
-
-    bool Solid(double px, double py) const {
-        double dx = px - x, dy = py - y;
-        double rx = dx * c + dy * s;
-        double ry = -dx * s + dy * c;
-        double lx = rx / sx + image->handleX;
-        double ly = ry / sy + image->handleY;
-        if (lx < 0 || ly < 0) return false;
-        int ix = static_cast<int>(lx), iy = static_cast<int>(ly);
-        if (ix < mask->x0 || ix > mask->x1 || iy < mask->y0 || iy > mask->y1) return false;
-        return (mask->bits[static_cast<size_t>(iy) * mask->stride + ix / 64] >> (ix % 64)) & 1;
-    }
 
     // Screen box around the solid box, one pixel wider all round.
     void Bounds(double& bx0, double& by0, double& bx1, double& by1) const {
@@ -235,15 +224,42 @@ int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHan
     if (left >= right || top >= bottom) return 0;
     const int px0 = static_cast<int>(std::floor(left)), py0 = static_cast<int>(std::floor(top));
     const int px1 = static_cast<int>(std::ceil(right)), py1 = static_cast<int>(std::ceil(bottom));
+    // The column terms dx*c and dx*s of both images, made once: each pixel then
+    // costs two additions per image, with the reference's own roundings.
+    const size_t width = static_cast<size_t>(px1 - px0);
+    thread_local std::vector<double> columns;
+    columns.resize(4 * width);
+    double* const acx = columns.data();
+    double* const asx = acx + width;
+    double* const bcx = asx + width;
+    double* const bsx = bcx + width;
+    for (size_t i = 0; i < width; ++i) {
+        const double cx = px0 + static_cast<double>(i) + 0.5;
+        const double da = cx - x1, db = cx - x2;
+        acx[i] = da * c, asx[i] = da * s, bcx[i] = db * c, bsx[i] = db * s;
+    }
+    const bool unit = gState.scaleX == 1 && gState.scaleY == 1;  // x / 1 is x: no division needed
+    const double sx = gState.scaleX, sy = gState.scaleY;
+    auto solid = [sx, sy, unit](const MaskPlacement& p, double rx, double ry) {
+        const double lx = (unit ? rx : rx / sx) + p.image->handleX;
+        const double ly = (unit ? ry : ry / sy) + p.image->handleY;
+        if (lx < 0 || ly < 0) return false;
+        const int ix = static_cast<int>(lx), iy = static_cast<int>(ly);
+        const TImage::CollisionMask& m = *p.mask;
+        if (ix < m.x0 || ix > m.x1 || iy < m.y0 || iy > m.y1) return false;
+        return ((m.bits[static_cast<size_t>(iy) * m.stride + static_cast<size_t>(ix) / 64] >> (ix % 64)) & 1) != 0;
+    };
     for (int py = py0; py < py1; ++py) {
         const double cy = py + 0.5;
         int lo = px0, hi = px1 - 1;
         a.RowSpan(cy, lo, hi);
         if (lo > hi) continue;
         b.RowSpan(cy, lo, hi);
+        const double dya = cy - y1, dyb = cy - y2;
+        const double aSin = dya * s, aCos = dya * c, bSin = dyb * s, bCos = dyb * c;
         for (int px = lo; px <= hi; ++px) {
-            const double cx = px + 0.5;
-            if (a.Solid(cx, cy) && b.Solid(cx, cy)) return 1;
+            const size_t i = static_cast<size_t>(px - px0);
+            if (solid(a, acx[i] + aSin, -asx[i] + aCos) && solid(b, bcx[i] + bSin, -bsx[i] + bCos)) return 1;
         }
     }
     return 0;
