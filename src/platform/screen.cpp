@@ -249,12 +249,13 @@ int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHan
         if (ix < m.x0 || ix > m.x1 || iy < m.y0 || iy > m.y1) return false;
         return ((m.bits[static_cast<size_t>(iy) * m.stride + static_cast<size_t>(ix) / 64] >> (ix % 64)) & 1) != 0;
     };
+    // The rows are narrowed to the smaller solid box; the other is asked per pixel.
+    const auto area = [](const TImage::CollisionMask& m) { return (m.x1 - m.x0 + 1.0) * (m.y1 - m.y0 + 1.0); };
+    const MaskPlacement& narrow = area(ma) <= area(mb) ? a : b;
     for (int py = py0; py < py1; ++py) {
         const double cy = py + 0.5;
         int lo = px0, hi = px1 - 1;
-        a.RowSpan(cy, lo, hi);
-        if (lo > hi) continue;
-        b.RowSpan(cy, lo, hi);
+        narrow.RowSpan(cy, lo, hi);
         const double dya = cy - y1, dyb = cy - y2;
         const double aSin = dya * s, aCos = dya * c, bSin = dyb * s, bCos = dyb * c;
         for (int px = lo; px <= hi; ++px) {
