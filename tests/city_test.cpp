@@ -386,3 +386,67 @@ TEST_F(CityBattle, LevelAdvancesAfterTheBattle) {
         EXPECT_EQ(announcement, lives > 0);
     }
 }
+
+// Ring speeds by level: a fixed outer ring from level 5 on, the rest drawn
+// from the level's ranges; random start angles within theirs.
+TEST_F(CityBattle, RingSpeedsAndStartAngles) {
+    struct Case {
+        int level;
+        float aLow, aHigh, bLow, bHigh;
+    };
+    const Case cases[] = {{1, 0.7f, 1.2f, -0.9f, -0.4f}, {4, 0.7f, 1.2f, -0.9f, -0.4f}, {5, 1.0f, 1.0f, -0.8f, -0.5f},
+                          {6, 1.1f, 1.1f, -0.8f, -0.6f}, {7, 1.2f, 1.2f, -0.9f, -0.7f}, {8, 1.3f, 1.3f, -0.9f, -0.8f},
+                          {9, 1.4f, 1.4f, -1.1f, -0.9f}};
+    for (const Case& c : cases) {
+        for (int seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(testing::Message() << "level " << c.level << " seed " << seed);
+            SeedRandom(seed);
+            Level = c.level;
+            StartCityArena();
+            EXPECT_GE(CityRingASpeed, c.aLow);
+            EXPECT_LE(CityRingASpeed, c.aHigh);
+            EXPECT_GE(CityRingBSpeed, c.bLow);
+            EXPECT_LE(CityRingBSpeed, c.bHigh);
+            EXPECT_GE(CityRingAAngle, 0);
+            EXPECT_LE(CityRingAAngle, 359);
+            EXPECT_GE(CityRingBAngle, 90);
+            EXPECT_LE(CityRingBAngle, 270);
+            EXPECT_EQ(CityRingAAngle, std::trunc(CityRingAAngle));
+        }
+    }
+    EXPECT_EQ(PlayerX, 250);
+    EXPECT_EQ(PlayerY, 410);
+    EXPECT_EQ(PlayerFacing, 90);
+    EXPECT_FLOAT_EQ(ShapeScale, 0.45f);
+    EXPECT_EQ(GuardianFireDelay, 90);
+}
+
+// The centre throws a ship inside 160 pixels outwards at 8 pixels a frame;
+// the guardian holds its fire for the first 90 arena frames.
+TEST_F(CityBattle, CentreBounceAndFirstShot) {
+    Level = 9;
+    int arenaFrames = 0, firstShot = 0;
+    float speed = 0, heading = 0;
+    bool bounced = false;
+    onFrame = [&](int) {
+        if (frames.back().values.at("arena") != 1) return;
+        ++arenaFrames;
+        if (!firstShot && !EnemyBulletsList.IsEmpty()) firstShot = arenaFrames;
+        EnemyBulletsList.Clear();
+        if (arenaFrames == 5) {
+            PlayerX = 512 - 150, PlayerY = 410;  // inside the radius, left of the centre
+            PlayerSpeedX = PlayerSpeedY = 0;
+        } else if (arenaFrames == 6) {
+            speed = std::hypot(PlayerSpeedX, PlayerSpeedY);
+            heading = static_cast<float>(FloatRemainder(ATan2Deg(PlayerSpeedY, PlayerSpeedX) + 360, 360));
+            bounced = Played(frames.back(), "enemybouncesnd");
+        } else if (arenaFrames == 400) {
+            ShapeScale = 0;
+        }
+    };
+    RunCityBattle(9);
+    EXPECT_NEAR(speed, 8, 1e-4);
+    EXPECT_NEAR(heading, 180, 10.01);  // away from the centre, give or take 10 degrees
+    EXPECT_TRUE(bounced);
+    EXPECT_GE(firstShot, 91);
+}
