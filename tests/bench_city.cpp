@@ -6,11 +6,13 @@
 // guardian shots, 100 big-explosion rays with the blast, and the HUD: logic
 // and draw submission with every drawing call recorded. BM_HeaviestArenaFrameGL:
 // the same frame rendered by the OpenGL screen on SDL's offscreen driver.
-// Not a test: run build/tests/bench_city by hand.
+// Not a test: run build/tests/bench_city by hand; with --benchmark_repetitions
+// the "min" rows show the figures least disturbed by other work on the machine.
 #include <GL/gl.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -33,6 +35,8 @@
 #include "render/tpoly.h"
 
 namespace {
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 // Keeps every drawing call, as the headless runner's --trace-draw does.
 struct DrawRecorder : TraceSink {
     struct Line {
@@ -107,8 +111,8 @@ void BM_Overlap(benchmark::State& state) {
 }
 void BM_ImagesOverlap(benchmark::State& state) { BM_Overlap<ImagesOverlap>(state); }
 void BM_ImagesOverlapPerPixel(benchmark::State& state) { BM_Overlap<ImagesOverlapPerPixel>(state); }
-BENCHMARK(BM_ImagesOverlap)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ImagesOverlapPerPixel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImagesOverlap)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ImagesOverlapPerPixel)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // The arena of level 9 with everything in flight that a frame can hold.
 void FillArena() {
@@ -172,7 +176,7 @@ void BM_HeaviestArenaFrame(benchmark::State& state) {
     state.counters["images"] = static_cast<double>(rec.images.size());
     ClearGameLists();
 }
-BENCHMARK(BM_HeaviestArenaFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaviestArenaFrame)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_HeaviestArenaFrameGL(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -208,7 +212,7 @@ void BM_HeaviestArenaFrameGL(benchmark::State& state) {
     }
     SDL_Quit();
 }
-BENCHMARK(BM_HeaviestArenaFrameGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HeaviestArenaFrameGL)->Unit(benchmark::kMillisecond)->MinTime(2.0)->ComputeStatistics("min", Fastest);
 }  // namespace
 
 BENCHMARK_MAIN();
