@@ -1,0 +1,4 @@
+#include "game/collisions.h"
+void CheckEnemyRamsPlayer() {}
+void CheckEnemyBulletHitsPlayer() {}
+void RestartWave() {}
