@@ -4,6 +4,8 @@
 #include "core/assets.h"
 #include "core/entities.h"
 #include "core/globals.h"
+#include "frontend/demo.h"
+#include "frontend/intro.h"
 #include "frontend/mainmenu.h"
 #include "platform/mathutil.h"
 #include "platform/process.h"
@@ -74,6 +76,9 @@ void StartUp() {
 void RunMainFile() {
     StartUp();
     // 22: the front end. The intro leaves 20 falling stars; 20 more join them.
+    LoadGhostMovement();
+    ShowFirstRunNotice();
+    RunIntro();
     CreateStars();
     CreateRotatingStars();
     RunMainMenu();
