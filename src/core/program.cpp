@@ -15,6 +15,7 @@
 #include "render/linetables.h"
 #include "render/starfield.h"
 #include "render/tpoly.h"
+#include "settings/settings.h"
 
 namespace {
 bool gStarted = false;
@@ -49,6 +50,7 @@ void StartUp() {
     OnlineNames.assign(100, "");            // 7
     OnlineLevels.assign(100, "");
     OnlineScores.assign(100, "");
+    LoadSettings();                         // 8
     CommandArg = CommandLine.empty() ? "" : CommandLine.back();  // 9
     if (OpensInWindow(Fullscreen, CommandArg)) {                 // 10
         OpenGraphics(1024, 768, 0, 60, 0);
@@ -82,6 +84,7 @@ void RunMainFile() {
     CreateStars();
     CreateRotatingStars();
     RunMainMenu();
+    SaveSettings();
     EndProgram();
 }
 
