@@ -8,6 +8,10 @@
 extern float FpsTime, FpsFrames;
 extern int Fps;
 
+// Counts one game frame; every half second of the clock closes a window
+// and sets Fps.
+void CountGameFrame();
+
 // Plays one game; returns 0 when GameOver is 1 at the end of a frame.
 int RunGame();
 
@@ -22,6 +26,9 @@ void DrawBonusField(int bonus);         // "bonus:" and the value, column 24, ro
 int BonusShown();                       // the bonus as the HUD shows it: whole hundreds of BonusTimer
 void DrawLevelField();                  // "Level: L.W", column 24, row 0.5, when ShowLevel is 1
 void DrawHud();                         // the full game-frame HUD, tally overlay and fps field included
+
+// The ship at its place and facing, idle or thrusting.
+void DrawShip();
 
 // The prompt shared with the main menu's quit prompt: the four texts below
 // the title, and one frame's reading of the keys: 0 no choice, 1 confirm

@@ -91,6 +91,9 @@ private:
 
 // Silent audio that knows how long each sound lasts, on the virtual clock.
 AudioDevice* CreateHeadlessAudio(TimeSource& clock);
+// The volume a channel of the current headless audio device stands at (0 for
+// no such channel or another device).
+float HeadlessChannelVolume(int channel);
 
 // Writes one JSON object per presented frame.
 class TraceWriter : public TraceSink {
