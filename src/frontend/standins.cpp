@@ -11,5 +11,3 @@ int RunAttractSequence() {
 }
 
 void ShowHighScorePage() {}
-
-void ShowOptionsScreen() {}
