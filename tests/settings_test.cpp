@@ -300,3 +300,28 @@ TEST_F(SettingsFileTest, WholeProgramStartsAfterAnEmptyFileWithOneWarning) {
     EXPECT_NE(trace.find("\"KeyThrust\":164"), std::string::npos);
     EXPECT_NE(trace.find("\"JoyThrustButton\":1"), std::string::npos);
 }
+
+TEST_F(SettingsFileTest, FirstRunWritesA248ByteFileAtQuitAndTheNextRunKeepsIt) {
+    // Dismiss the first-run notice, skip the intro, quit from the main menu.
+    WriteAll("input.txt", "5 press 13\n30 press 27\n60 press 27\n70 press 89\n");
+    const std::string cmd = std::string(VARNOL_HEADLESS_EXE) + " --dir " + dir_.string() +
+                            " --frames 3000 --input input.txt --trace trace.jsonl 2>stderr.txt";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string first = ReadAll("Settings.dat");
+    ASSERT_EQ(first.size(), 248u);
+    EXPECT_EQ(first[0], 0);  // FirstRun
+    EXPECT_EQ(ReadAll("stderr.txt"), "");
+    EXPECT_NE(ReadAll("trace.jsonl").find("\"FirstRun\":1"), std::string::npos);
+
+    // The next run starts without the notice and writes the same file back
+    // (without the line that was added to it by hand).
+    WriteAll("Settings.dat", first + "a note\r\n");
+    WriteAll("input.txt", "5 press 27\n40 press 27\n50 press 89\n");
+    status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAll("trace.jsonl").find("\"FirstRun\":1"), std::string::npos);
+    EXPECT_EQ(ReadAll("Settings.dat"), first);
+}
