@@ -6,6 +6,7 @@
 #include "frontend/attract.h"
 #include "frontend/demo.h"
 #include "frontend/keys.h"
+#include "frontend/options.h"
 #include "frontend/scorepage.h"
 #include "game/bigenemies.h"
 #include "game/bullets.h"
@@ -20,8 +21,6 @@
 #include "render/gridtext.h"
 #include "render/linetables.h"
 #include "render/starfield.h"
-
-void ShowOptionsScreen();  // the options screen, until its header lands
 
 int MenuTimer = 0;
 int MenuIdleCount = 0;
