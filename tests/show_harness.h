@@ -17,6 +17,7 @@
 #include "core/entities.h"
 #include "core/globals.h"
 #include "frontend/attract.h"
+#include "frontend/mainmenu.h"
 #include "frontend/bigenemydemo.h"
 #include "frontend/extraship.h"
 #include "frontend/scorepage.h"

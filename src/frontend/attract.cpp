@@ -5,6 +5,7 @@
 #include "frontend/bigenemydemo.h"
 #include "frontend/extraship.h"
 #include "frontend/keys.h"
+#include "frontend/mainmenu.h"
 #include "frontend/reveal.h"
 #include "frontend/scorepage.h"
 #include "frontend/scoring.h"
@@ -15,11 +16,8 @@
 #include "render/drawers.h"
 #include "render/linetables.h"
 
-float MenuMusicVolume = 0.5f;
-
 namespace {
 VARNOL_TRACE(InAttract);
-VARNOL_TRACE(MenuMusicVolume);
 
 void DrawNarratorFrame() {
     Cls();
@@ -36,6 +34,8 @@ bool AttractPhaseEnds(bool ownEnd) {
     return ownEnd || AttractAborted == 1 || escape;
 }
 
+// The menu music (MenuMusicVolume) goes down to 0.2 while the face speaks and
+// back up by 0.01 a frame.
 int ShowAttractNarrator() {
     MenuMusicVolume = 0.2f;
     Sound::ChannelVolume("musicmenu", MenuMusicVolume);

@@ -4,10 +4,6 @@
 // rest of the show.
 #pragma once
 
-// The menu music's volume, 0.5; the narrator lowers it to 0.2 while it speaks
-// and raises it back by 0.01 per frame.
-extern float MenuMusicVolume;
-
 // Narrator, extra-ship screen, big-enemy demo, title reveal, scoring table and
 // score page in turn, each only while no key has broken the show off; then
 // the menu's demo flight starts again from its first record. Returns 0.

@@ -2,6 +2,7 @@
 // runs it when left alone; the run ends when the show does.
 #include "audio/sound.h"
 #include "frontend/attract.h"
+#include "frontend/mainmenu.h"
 #include "platform/headless/scenes/scenes.h"
 
 namespace {
