@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend_run.h"
 #include "show_harness.h"
 
 namespace {
@@ -166,4 +167,49 @@ TEST_F(Attract, EscapeDuringTheSpeechMovesOnToTheRamp) {
     EXPECT_EQ(musicVolumes.size(), 1u + kRampFrames + 1u);
     EXPECT_EQ(musicVolumes[1].first, 11) << "the ramp starts right after the Escape frame";
     EXPECT_EQ(AttractAborted, 0);
+}
+
+// The whole program, left alone in the menu: the show starts by itself and
+// the menu takes over again when it ends. A listed key pressed in the
+// extra-ship screen ends the show there; Enter then starts no game and
+// Escape opens no quit prompt.
+TEST(AttractInTheProgram, ShowRunsFromTheMenuAndAKeyEndsItWithoutActingInTheMenu) {
+    const ProgramRun alone = RunProgramScript(kToTheMenu, "attract-alone", 3900);
+    std::vector<size_t> show;
+    for (size_t i = 0; i < alone.frames.size(); ++i)
+        if (StateNumber(alone.frames[i], "InAttract") == 1) show.push_back(i);
+    ASSERT_FALSE(show.empty());
+    EXPECT_EQ(show.back() - show.front() + 1, show.size()) << "one show, without a break";
+    EXPECT_EQ(show.front(), static_cast<size_t>(kFirstMenuFrame - 1 + 753)) << "after menu frame 753";
+    EXPECT_GT(show.size(), 225u + 582 + 431 + 540 + 934 + 240);
+    ASSERT_LT(show.back() + 1, alone.frames.size());
+    const std::string& back = alone.frames[show.back() + 1];
+    EXPECT_TRUE(IsMenuFrame(back));
+    EXPECT_LE(StateNumber(back, "DemoIndex"), 5) << "the flight starts again";
+    EXPECT_NE(alone.frames[show.front()].find("\"volumes\":{\"musicmenu\":0.2}"), std::string::npos);
+    EXPECT_NE(back.find("\"musicmenu\":0.5"), std::string::npos);
+
+    size_t extra = 0;
+    for (size_t i : show)
+        if (StateNumber(alone.frames[i], "LettersList") == 12) {
+            extra = i;
+            break;
+        }
+    ASSERT_GT(extra, show.front());
+
+    for (int code : {13, 27}) {
+        const std::string at = std::to_string(extra + 50);  // the extra-ship screen's 50th frame
+        const ProgramRun run = RunProgramScript(std::string(kToTheMenu) + at + " press " + std::to_string(code) + "\n",
+                                                "attract-key-" + std::to_string(code), static_cast<long>(extra) + 400);
+        ASSERT_EQ(run.frames.size(), extra + 400) << code;
+        EXPECT_EQ(StateNumber(run.frames[extra + 49], "InAttract"), 1) << code;
+        EXPECT_EQ(StateNumber(run.frames[extra + 50], "InAttract"), 0) << code << ": the show ends after that frame";
+        EXPECT_TRUE(IsMenuFrame(run.frames[extra + 50])) << code;
+        for (size_t i = extra + 50; i < run.frames.size(); ++i) {
+            EXPECT_EQ(Played(run.frames[i], "musicgame"), 0) << code << ": no game, frame " << i + 1;
+            EXPECT_FALSE(DrewText(run.frames[i], "exit to windows?")) << code << ": no quit prompt, frame " << i + 1;
+            EXPECT_EQ(StateNumber(run.frames[i], "DemoMode"), 1) << code;
+        }
+        EXPECT_EQ(StateNumber(run.frames.back(), "AttractAborted"), 1) << code;
+    }
 }
