@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <vector>
 
 #include "platform/embedded.h"
 #include "platform/timing.h"
@@ -110,8 +111,8 @@ void DrawImageFrame(ImageHandle image, double x, double y, int frame) {
     gScreen->DrawImage(*image, frame, x, y, gState);
 }
 
-int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHandle image2, double x2, double y2,
-                  int frame2) {
+int ImagesOverlapPerPixel(ImageHandle image1, double x1, double y1, int frame1, ImageHandle image2, double x2,
+                          double y2, int frame2) {
     if (!ValidFrame(image1, frame1) || !ValidFrame(image2, frame2)) return 0;
     if (gState.scaleX == 0 || gState.scaleY == 0) return 0;
     const double rad = gState.rotation * 3.14159265358979323846 / 180.0;
@@ -129,6 +130,137 @@ int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHan
         for (int px = px0; px < px1; ++px) {
             const double cx = px + 0.5, cy = py + 0.5;
             if (a.Solid(cx, cy) && b.Solid(cx, cy)) return 1;
+        }
+    }
+    return 0;
+}
+
+void BuildCollisionMasks(TImage& image) {
+    image.masks.assign(static_cast<size_t>(image.frames), {});
+    for (int f = 0; f < image.frames; ++f) {
+        TImage::CollisionMask& m = image.masks[static_cast<size_t>(f)];
+        const auto& px = image.pixels[static_cast<size_t>(f)];
+        m.stride = (image.width + 63) / 64;
+        m.bits.assign(static_cast<size_t>(m.stride) * image.height, 0);
+        m.x0 = image.width, m.y0 = image.height, m.x1 = -1, m.y1 = -1;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (px[(static_cast<size_t>(y) * image.width + x) * 4 + 3] < 128) continue;
+                m.bits[static_cast<size_t>(y) * m.stride + x / 64] |= uint64_t{1} << (x % 64);
+                m.x0 = std::min(m.x0, x), m.y0 = std::min(m.y0, y);
+                m.x1 = std::max(m.x1, x), m.y1 = std::max(m.y1, y);
+            }
+        }
+    }
+}
+
+namespace {
+// One frame placed on the screen for the fast test: where its solid pixels
+// can lie. The pixel test itself (in ImagesOverlap) makes exactly the
+// reference's arithmetic, so both tests agree pixel for pixel.
+struct MaskPlacement {
+    const TImage* image;
+    const TImage::CollisionMask* mask;
+    double x, y, c, s, sx, sy;
+
+    // Screen box around the solid box, one pixel wider all round.
+    void Bounds(double& bx0, double& by0, double& bx1, double& by1) const {
+        bx0 = by0 = 1e30;
+        bx1 = by1 = -1e30;
+        const double cxs[2] = {mask->x0 - 1.0, mask->x1 + 2.0}, cys[2] = {mask->y0 - 1.0, mask->y1 + 2.0};
+        for (double lxc : cxs) {
+            for (double lyc : cys) {
+                double lx = (lxc - image->handleX) * sx, ly = (lyc - image->handleY) * sy;
+                double wx = x + lx * c - ly * s, wy = y + lx * s + ly * c;
+                bx0 = std::min(bx0, wx), by0 = std::min(by0, wy), bx1 = std::max(bx1, wx), by1 = std::max(by1, wy);
+            }
+        }
+    }
+
+    // Narrows [lo, hi] to the pixels of row cy whose centres can fall inside
+    // the solid box, with two pixels to spare on each side for rounding.
+    void RowSpan(double cy, int& lo, int& hi) const {
+        const double dy = cy - y;
+        // Along the row the local coordinates are a*t + b with t = centre - x.
+        auto clip = [&](double a, double b, double low, double high) {
+            if (std::fabs(a) < 1e-9) {
+                const double margin = 1e-4 * (1 + std::fabs(b));
+                if (b < std::min(low, high) - margin || b > std::max(low, high) + margin) hi = lo - 1;
+                return;
+            }
+            double t0 = (low - b) / a, t1 = (high - b) / a;
+            if (t0 > t1) std::swap(t0, t1);
+            const double p0 = std::floor(t0 + x - 0.5) - 2, p1 = std::ceil(t1 + x - 0.5) + 2;
+            if (p0 > lo) lo = p0 > hi ? hi + 1 : static_cast<int>(p0);
+            if (p1 < hi) hi = p1 < lo ? lo - 1 : static_cast<int>(p1);
+        };
+        // lx = (t*c + dy*s) / sx + hx within [x0, x1 + 1); ly = (-t*s + dy*c) / sy + hy likewise.
+        clip(c, dy * s, (mask->x0 - image->handleX) * sx, (mask->x1 + 1 - image->handleX) * sx);
+        if (lo > hi) return;
+        clip(-s, dy * c, (mask->y0 - image->handleY) * sy, (mask->y1 + 1 - image->handleY) * sy);
+    }
+};
+}  // namespace
+
+int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHandle image2, double x2, double y2,
+                  int frame2) {
+    if (!ValidFrame(image1, frame1) || !ValidFrame(image2, frame2)) return 0;
+    if (static_cast<int>(image1->masks.size()) != image1->frames ||
+        static_cast<int>(image2->masks.size()) != image2->frames)
+        return ImagesOverlapPerPixel(image1, x1, y1, frame1, image2, x2, y2, frame2);
+    if (gState.scaleX == 0 || gState.scaleY == 0) return 0;
+    const TImage::CollisionMask& ma = image1->masks[static_cast<size_t>(frame1)];
+    const TImage::CollisionMask& mb = image2->masks[static_cast<size_t>(frame2)];
+    if (ma.x1 < ma.x0 || mb.x1 < mb.x0) return 0;
+    const double rad = gState.rotation * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    const MaskPlacement a{image1, &ma, x1, y1, c, s, gState.scaleX, gState.scaleY};
+    const MaskPlacement b{image2, &mb, x2, y2, c, s, gState.scaleX, gState.scaleY};
+    double ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+    a.Bounds(ax0, ay0, ax1, ay1);
+    b.Bounds(bx0, by0, bx1, by1);
+    const double left = std::max(ax0, bx0), top = std::max(ay0, by0);
+    const double right = std::min(ax1, bx1), bottom = std::min(ay1, by1);
+    if (left >= right || top >= bottom) return 0;
+    const int px0 = static_cast<int>(std::floor(left)), py0 = static_cast<int>(std::floor(top));
+    const int px1 = static_cast<int>(std::ceil(right)), py1 = static_cast<int>(std::ceil(bottom));
+    // The column terms dx*c and dx*s of both images, made once: each pixel then
+    // costs two additions per image, with the reference's own roundings.
+    const size_t width = static_cast<size_t>(px1 - px0);
+    thread_local std::vector<double> columns;
+    columns.resize(4 * width);
+    double* const acx = columns.data();
+    double* const asx = acx + width;
+    double* const bcx = asx + width;
+    double* const bsx = bcx + width;
+    for (size_t i = 0; i < width; ++i) {
+        const double cx = px0 + static_cast<double>(i) + 0.5;
+        const double da = cx - x1, db = cx - x2;
+        acx[i] = da * c, asx[i] = da * s, bcx[i] = db * c, bsx[i] = db * s;
+    }
+    const bool unit = gState.scaleX == 1 && gState.scaleY == 1;  // x / 1 is x: no division needed
+    const double sx = gState.scaleX, sy = gState.scaleY;
+    auto solid = [sx, sy, unit](const MaskPlacement& p, double rx, double ry) {
+        const double lx = (unit ? rx : rx / sx) + p.image->handleX;
+        const double ly = (unit ? ry : ry / sy) + p.image->handleY;
+        if (lx < 0 || ly < 0) return false;
+        const int ix = static_cast<int>(lx), iy = static_cast<int>(ly);
+        const TImage::CollisionMask& m = *p.mask;
+        if (ix < m.x0 || ix > m.x1 || iy < m.y0 || iy > m.y1) return false;
+        return ((m.bits[static_cast<size_t>(iy) * m.stride + static_cast<size_t>(ix) / 64] >> (ix % 64)) & 1) != 0;
+    };
+    // The rows are narrowed to the smaller solid box; the other is asked per pixel.
+    const auto area = [](const TImage::CollisionMask& m) { return (m.x1 - m.x0 + 1.0) * (m.y1 - m.y0 + 1.0); };
+    const MaskPlacement& narrow = area(ma) <= area(mb) ? a : b;
+    for (int py = py0; py < py1; ++py) {
+        const double cy = py + 0.5;
+        int lo = px0, hi = px1 - 1;
+        narrow.RowSpan(cy, lo, hi);
+        const double dya = cy - y1, dyb = cy - y2;
+        const double aSin = dya * s, aCos = dya * c, bSin = dyb * s, bCos = dyb * c;
+        for (int px = lo; px <= hi; ++px) {
+            const size_t i = static_cast<size_t>(px - px0);
+            if (solid(a, acx[i] + aSin, -asx[i] + aCos) && solid(b, bcx[i] + bSin, -bsx[i] + bCos)) return 1;
         }
     }
     return 0;
@@ -192,6 +324,7 @@ ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHe
         }
         image.pixels.push_back(std::move(px));
     }
+    BuildCollisionMasks(image);
     gScreen->UploadImage(image);
     return &image;
 }

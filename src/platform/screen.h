@@ -17,6 +17,14 @@ struct TImage {
     int frames = 0;
     float handleX = 0, handleY = 0;
     std::vector<std::vector<uint8_t>> pixels;  // per frame, RGBA, width*height*4
+    // Per frame, one bit per pixel of alpha 128 or more and the box around
+    // those pixels; made at load for the fast overlap test (empty: none).
+    struct CollisionMask {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // solid box, inclusive; empty when x1 < x0
+        int stride = 0;                        // 64-bit words per row
+        std::vector<uint64_t> bits;
+    };
+    std::vector<CollisionMask> masks;
     void* deviceData = nullptr;                // owned by the screen device
 };
 using ImageHandle = TImage*;  // null when the load failed
@@ -40,6 +48,12 @@ void DrawImageFrame(ImageHandle image, double x, double y, int frame);
 // other, both placed about their handles under the current rotation and scale.
 int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHandle image2, double x2,
                   double y2, int frame2);
+// The same answer found by testing every pixel of the overlapping boxes; the
+// reference for the fast test above, which it uses for images without masks.
+int ImagesOverlapPerPixel(ImageHandle image1, double x1, double y1, int frame1, ImageHandle image2, double x2,
+                          double y2, int frame2);
+// Makes the collision masks of every frame (done by the image loaders).
+void BuildCollisionMasks(TImage& image);
 // Shows the frame and paces to 60 frames per second.
 void PresentFrame(int sync = -1);
 const DrawState& CurrentDrawState();
