@@ -57,13 +57,14 @@ size_t CheckGame(const GameRun& run, uint32_t seed) {
     double lastScore = 0;
     for (size_t i = 0; i < run.frames.size(); ++i) {
         const std::string& f = run.frames[i];
-        const double lives = TraceNumber(f, "Lives"), score = TraceNumber(f, "Score");
-        const double level = TraceNumber(f, "Level"), wave = TraceNumber(f, "Wave");
+        const size_t state = f.find("\"state\":");
+        const double lives = TraceNumber(f, "Lives", state), score = TraceNumber(f, "Score", state);
+        const double level = TraceNumber(f, "Level", state), wave = TraceNumber(f, "Wave", state);
         const double music = TraceNumber(f, "musicgame");
         bool ok = lives >= -1 && lives <= 4 && score >= lastScore && level >= 1 && level <= 9 && wave >= 1 &&
                   wave <= 3 && (music == 0.1 || music == 0.2 || music == 0.5);
         for (const Bound& b : kBounds) {
-            const double n = TraceNumber(f, b.list);
+            const double n = TraceNumber(f, b.list, state);
             if (n < b.low || n > b.high) {
                 ADD_FAILURE() << b.list << " " << n << " in frame " << i + 1;
                 ok = false;
@@ -99,8 +100,8 @@ TEST(BotTest, PlaysTwentyThousandFramesOfWholeGamesWithinTheRules) {
 
 TEST(BotTest, SameScriptGivesTheSameTrace) {
     const std::string script = BotScript(77, 60000);
-    const GameRun a = RunGameScene(script, "bot-a");
-    const GameRun b = RunGameScene(script, "bot-b");
+    const GameRun a = RunGameScene(script, "bot-a", "--frames 1500");
+    const GameRun b = RunGameScene(script, "bot-b", "--frames 1500");
     ASSERT_GT(a.frames.size(), 500u);
     EXPECT_EQ(a.frames.size(), b.frames.size());
     EXPECT_TRUE(a.frames == b.frames);

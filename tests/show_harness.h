@@ -21,6 +21,7 @@
 #include "frontend/bigenemydemo.h"
 #include "frontend/extraship.h"
 #include "frontend/scorepage.h"
+#include "game/city.h"
 #include "game/effects.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"

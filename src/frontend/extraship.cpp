@@ -7,6 +7,7 @@
 #include "core/entities.h"
 #include "core/globals.h"
 #include "frontend/attract.h"
+#include "game/city.h"
 #include "game/effects.h"
 #include "line_tables.h"
 #include "platform/mathutil.h"
@@ -17,13 +18,10 @@
 
 float ExtraShipAnim = 0;
 int LettersDone = 0;
-float CityRingAAngle = 0, CityRingBAngle = 0;
 
 namespace {
 VARNOL_TRACE(ExtraShipAnim);
 VARNOL_TRACE(LettersDone);
-VARNOL_TRACE(CityRingAAngle);
-VARNOL_TRACE(CityRingBAngle);
 
 // Each letter: its lines, where it turns, and its offset from the centre of
 // the lettering (512, 386).
@@ -149,11 +147,11 @@ int ShowExtraShipScreen() {
             ExtraShipAnim += 1;
             TurnRings();
         } while (!AttractPhaseEnds(ExtraShipAnim >= 90));
-        ExtraShipAnim = 170;
     }
 
     // One shot across to the core.
     if (AttractAborted == 0) {
+        ExtraShipAnim = 170;
         do {
             Cls();
             DrawTurned(ImgShip, kShipX, kShipY, 90);
@@ -164,11 +162,11 @@ int ShowExtraShipScreen() {
             ExtraShipAnim += 1;
             TurnRings();
         } while (!AttractPhaseEnds(ExtraShipAnim > 450));
-        BlastScale = 0.1f;
     }
 
     // The blast grows out of the core.
     if (AttractAborted == 0) {
+        BlastScale = 0.1f;
         do {
             Cls();
             DrawTurned(ImgShip, kShipX, kShipY, 90);

@@ -8,8 +8,6 @@
 extern float ExtraShipAnim;
 // 1 once a flying letter has finished growing.
 extern int LettersDone;
-// Turn of the core's outer and inner ring in degrees (also the city battle's).
-extern float CityRingAAngle, CityRingBAngle;
 
 // Returns 0. Removes the explosion rays it added when it ends.
 int ShowExtraShipScreen();
