@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "render/linetables.h"
 
+#include "frontend_run.h"
 #include "screen_run.h"
 
 namespace {
@@ -291,4 +292,24 @@ TEST_F(ScorePage, TabOpensTheEditorFromTheMenuOnly) {
     EXPECT_EQ(frames.back().values[0], kScoresTitleLines);
     EXPECT_TRUE(HasText(frames.back(), GridText("red", 5, 2.5, "current player: PILOTB")));
     EXPECT_EQ(CountKeyPresses(9) + CountKeyPresses(13) + CountKeyPresses(27), 0);
+}
+
+// Through the whole program: Space in the main menu opens the page, which
+// stays until Escape; that Escape does not open the menu's quit prompt.
+TEST(ScorePageInTheProgram, SpaceOpensItAndItsEscapeStaysThere) {
+    const int space = kFirstMenuFrame + 9, escape = space + 300;
+    const std::string script = std::string(kToTheMenu) + std::to_string(space) + " press 32\n" +
+                               std::to_string(escape) + " press 27\n";
+    const ProgramRun run = RunProgramScript(script, "scorepage", escape + 40);
+    ASSERT_EQ(run.frames.size(), static_cast<size_t>(escape + 40)) << run.stderrText;
+    for (int frame = space + 2; frame <= escape; ++frame) {
+        const std::string& line = run.frames[static_cast<size_t>(frame - 1)];
+        ASSERT_TRUE(DrewText(line, "press tab to set new player name")) << frame;
+        ASSERT_NE(line.find("\"SyncStatus\":\"Ready...\""), std::string::npos) << frame;
+    }
+    for (int frame = escape + 1; frame <= escape + 40; ++frame) {
+        const std::string& line = run.frames[static_cast<size_t>(frame - 1)];
+        ASSERT_TRUE(IsMenuFrame(line)) << frame;
+        ASSERT_FALSE(DrewText(line, "exit to windows?")) << frame;
+    }
 }
