@@ -5,6 +5,7 @@
 #include "core/entities.h"
 #include "core/globals.h"
 #include "frontend/mainmenu.h"
+#include "online/online.h"
 #include "platform/mathutil.h"
 #include "platform/process.h"
 #include "platform/random.h"
@@ -43,6 +44,9 @@ void StartUp() {
     InitSoundModule();                      // 2
     SelectGraphicsDriver("DirectX7", 2);    // 3
     WindowCaption = "Varnol v" + VersionString;  // 4
+    BindOnlineLibrary();                    // 5: without it the game stays offline
+    OnlineSetServer(OnlineServerAddress());
+    OnlineSetKey(OnlineKey());
     SeedRandom(MillisecondClock());         // 6
     OnlineNames.assign(100, "");            // 7
     OnlineLevels.assign(100, "");
