@@ -6,6 +6,7 @@
 // Reply states: 2 success; see the README for the failure numbers.
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -169,7 +170,7 @@ void Finish(size_t index, int state) {
     lib.done.push_back(std::move(reply));
 }
 
-bool Start(Request& r) {
+bool Start(Request& r, long remainingMs) {
     Library& lib = Lib();
     if (!lib.multi) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -186,8 +187,9 @@ bool Start(Request& r) {
     if (!lib.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, lib.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);  // the key goes to the named server only
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, lib.connectMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, lib.totalMs);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(lib.connectMs, remainingMs));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, remainingMs);
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);  // no idle connection left behind
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &r);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "varnol-scores/1");
@@ -222,6 +224,9 @@ OSKA_EXPORT void OSKA__SetTimeouts(int connectMs, int totalMs) {
 }
 
 // Queues a request under the id. The two further arguments are not used.
+// Requests run one at a time in the order sent, so a score sent before a
+// fetch is in the table the fetch brings; each still ends within the total
+// bound counted from its sending.
 OSKA_EXPORT void OSKA__Send(int id, const char* request, int, int) {
     Library& lib = Lib();
     auto r = std::make_unique<Request>();
@@ -229,11 +234,7 @@ OSKA_EXPORT void OSKA__Send(int id, const char* request, int, int) {
     const std::string text = Text(request);
     r->url = JoinUrl(lib.server, text);
     r->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lib.totalMs);
-    if (lib.server.empty() || !IsRequestText(text)) {
-        r->immediateState = kBadRequest;
-    } else if (!Start(*r)) {
-        r->immediateState = kOtherFailure;
-    }
+    if (lib.server.empty() || !IsRequestText(text)) r->immediateState = kBadRequest;
     lib.queue.push_back(std::move(r));
 }
 
@@ -255,17 +256,30 @@ OSKA_EXPORT void OSKA_Update() {
             }
         }
     }
-    // Requests that failed before starting end here; so does anything past
-    // its deadline, should the transfer still hang on.
+    // Requests that cannot be made end here; so does anything past its
+    // deadline, should a transfer still hang on. Then the next one starts.
     const auto now = std::chrono::steady_clock::now();
     for (size_t i = 0; i < lib.queue.size();) {
         Request& r = *lib.queue[i];
         if (r.immediateState) {
             Finish(i, r.immediateState);
-        } else if (now >= r.deadline + std::chrono::seconds(1)) {
+        } else if (now >= r.deadline + std::chrono::milliseconds(500)) {
             Finish(i, kTimeOut);
         } else {
             ++i;
+        }
+    }
+    if (!lib.queue.empty() && !lib.queue.front()->easy) {
+        Request& next = *lib.queue.front();
+        const long remaining = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(next.deadline - now).count());
+        if (remaining <= 0) {
+            Finish(0, kTimeOut);
+        } else if (!Start(next, remaining)) {
+            Finish(0, kOtherFailure);
+        } else {
+            int running = 0;
+            curl_multi_perform(lib.multi, &running);
         }
     }
 }

@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     server.set_payload_max_length(4096);
+    server.set_keep_alive_timeout(1);
     auto handle = [&](const httplib::Request& req, httplib::Response& res) {
         const size_t mark = req.target.find('?');
         const std::string query = mark == std::string::npos ? std::string() : req.target.substr(mark + 1);
