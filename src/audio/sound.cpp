@@ -161,6 +161,15 @@ int Sound::GlobalVolume(float percent) {
 
 int Sound::AppExit() { return 0; }
 
+std::vector<SoundChannel> SoundChannels() {
+    std::vector<SoundChannel> out;
+    if (!SoundList) return out;
+    SoundList->ForEach([&](const std::shared_ptr<SoundRecord>& s) {
+        if (s->channel) out.push_back({s->FX, s->channel});
+    });
+    return out;
+}
+
 void ResetSoundModuleForTests() {
     delete SoundList;
     SoundList = nullptr;

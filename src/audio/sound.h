@@ -4,6 +4,7 @@
 // number.
 #pragma once
 #include <string>
+#include <vector>
 
 int InitSoundModule();
 
@@ -17,6 +18,14 @@ struct Sound {
     static int Pause(const std::string& name, int resume);
     static int Stop(const std::string& name);
 };
+
+// Every loaded sound that has a channel (played and not stopped since), in
+// load order: its key and channel index. For the headless trace.
+struct SoundChannel {
+    std::string key;
+    int channel;
+};
+std::vector<SoundChannel> SoundChannels();
 
 // Tests only: forgets every loaded sound and the load count, so that the next
 // InitSoundModule starts over.

@@ -72,4 +72,9 @@ VARNOL_TRACE(HighScore);
 VARNOL_TRACE(LastKey);
 VARNOL_TRACE(AnyKeyHit);
 VARNOL_TRACE(AttractAborted);
+VARNOL_TRACE(ThrustTableAngle);
+VARNOL_TRACE(ShowLevel);
+VARNOL_TRACE(ShowFps);
+VARNOL_TRACE(DemoIndex);
+VARNOL_TRACE(EnemyAimAngle);
 }  // namespace

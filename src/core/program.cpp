@@ -4,6 +4,8 @@
 #include "core/assets.h"
 #include "core/entities.h"
 #include "core/globals.h"
+#include "frontend/demo.h"
+#include "frontend/intro.h"
 #include "frontend/mainmenu.h"
 #include "online/online.h"
 #include "platform/mathutil.h"
@@ -14,6 +16,7 @@
 #include "render/linetables.h"
 #include "render/starfield.h"
 #include "render/tpoly.h"
+#include "settings/settings.h"
 
 namespace {
 bool gStarted = false;
@@ -51,6 +54,7 @@ void StartUp() {
     OnlineNames.assign(100, "");            // 7
     OnlineLevels.assign(100, "");
     OnlineScores.assign(100, "");
+    LoadSettings();                         // 8
     CommandArg = CommandLine.empty() ? "" : CommandLine.back();  // 9
     if (OpensInWindow(Fullscreen, CommandArg)) {                 // 10
         OpenGraphics(1024, 768, 0, 60, 0);
@@ -78,9 +82,13 @@ void StartUp() {
 void RunMainFile() {
     StartUp();
     // 22: the front end. The intro leaves 20 falling stars; 20 more join them.
+    LoadGhostMovement();
+    ShowFirstRunNotice();
+    RunIntro();
     CreateStars();
     CreateRotatingStars();
     RunMainMenu();
+    SaveSettings();
     EndProgram();
 }
 

@@ -21,7 +21,6 @@ const char* const kVersionListRequest = "VersionCheck.php?option=getversion&nbsc
 
 namespace {
 VARNOL_TRACE(SyncStatus);
-VARNOL_TRACE(UpdateMessage);
 VARNOL_TRACE(SubmitDate);
 
 constexpr int kRows = 100;

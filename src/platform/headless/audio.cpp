@@ -96,6 +96,11 @@ public:
         if (Channel* c = At(channel)) c->sound = 0;
     }
 
+    float Volume(int channel) {
+        const Channel* c = At(channel);
+        return c ? c->volume : 0.0f;
+    }
+
     void SetPaused(int channel, bool paused) override {
         Channel* c = At(channel);
         if (!c || !c->sound || c->paused == paused) return;
@@ -130,3 +135,8 @@ private:
 }  // namespace
 
 AudioDevice* CreateHeadlessAudio(TimeSource& clock) { return new HeadlessAudio(clock); }
+
+float HeadlessChannelVolume(int channel) {
+    auto* audio = dynamic_cast<HeadlessAudio*>(CurrentAudioDevice());
+    return audio ? audio->Volume(channel) : 0.0f;
+}

@@ -59,6 +59,9 @@ private:
     int queriesSinceFrame_ = 0;
 };
 
+// Exit code of a run whose screenshot could not be taken or written.
+constexpr int kShotFailed = 4;
+
 // A screen that draws nothing, or draws with OpenGL on SDL's offscreen video
 // driver when screenshots are wanted.
 class HeadlessScreen : public ScreenDevice {
@@ -88,6 +91,9 @@ private:
 
 // Silent audio that knows how long each sound lasts, on the virtual clock.
 AudioDevice* CreateHeadlessAudio(TimeSource& clock);
+// The volume a channel of the current headless audio device stands at (0 for
+// no such channel or another device).
+float HeadlessChannelVolume(int channel);
 
 // Writes one JSON object per presented frame.
 class TraceWriter : public TraceSink {

@@ -1,6 +1,9 @@
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 
+#include "audio/sound.h"
 #include "core/entities.h"
 #include "core/globals.h"
 #include "platform/headless/headless.h"
@@ -36,6 +39,17 @@ std::string JsonNumber(double v) {
 }
 
 namespace {
+// The shortest text that reads back as the same float.
+std::string JsonFloat(float v) {
+    if (!std::isfinite(v)) return "null";
+    char buf[40];
+    for (int precision = 6; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
+}
+
 void Append(std::string& list, const std::string& item) {
     if (!list.empty()) list += ',';
     list += item;
@@ -83,6 +97,14 @@ void TraceWriter::EndFrame(int frame, int ms) {
                        texts_ + "],\"sounds\":[" + sounds_ + "],\"lines\":" + std::to_string(lineCount_) +
                        ",\"images\":" + std::to_string(imageCount_);
     if (withDraw_) line += ",\"line_list\":[" + lines_ + "],\"image_list\":[" + images_ + "]";
+    // The volume of every sound channel in use, by key (a key once).
+    std::string volumes;
+    std::set<std::string> seen;
+    for (const SoundChannel& c : SoundChannels()) {
+        if (!seen.insert(c.key).second) continue;
+        Append(volumes, JsonString(c.key) + ":" + JsonFloat(HeadlessChannelVolume(c.channel)));
+    }
+    line += ",\"volumes\":{" + volumes + "}";
     line += ",\"state\":{" + state + "}}\n";
     std::fputs(line.c_str(), out_);
     texts_.clear();
