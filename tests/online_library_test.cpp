@@ -142,6 +142,33 @@ TEST(ScoreLibrary, ServerDownOrSilent) {
     close(silent);
 }
 
+// Garbage on the wire, plain HTTP to the secure port and a client that
+// leaves mid-request do not stop the server.
+TEST(ScoreLibrary, ServerOutlivesBrokenPeers) {
+    ScoreServer server;
+    ASSERT_TRUE(server.Running());
+    const std::string payloads[] = {
+        "GET /scores/varnol_win.php?option=getscore HTTP/1.1\r\nHost: x\r\n\r\n",
+        std::string("\x16\x03\x01\x7f\xff\x00\x00garbage", 14),
+        std::string(70000, 'A'),
+        "",
+    };
+    for (const std::string& p : payloads) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(server.port));
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        if (!p.empty()) (void)send(fd, p.data(), p.size(), MSG_NOSIGNAL);
+        close(fd);
+    }
+    Library lib;
+    lib.Configure(server.Address(), kTestScoreKey, server.CaFile());
+    EXPECT_EQ(lib.Run(1, kSubmission).state, 2);
+    EXPECT_EQ(lib.Run(2, "varnol_win.php?option=getscore&nbscore=10").lines.size(), 3u);
+}
+
 // The game's own sync through the library found in the program's folder,
 // with the server address, key and CA file from the installation's settings.
 TEST(ScoreLibrary, GameSyncsThroughTheInstalledLibrary) {

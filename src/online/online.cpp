@@ -20,8 +20,7 @@ const char* const kTopTableRequest = "varnol_win.php?option=getscore&nbscore=10"
 const char* const kVersionListRequest = "VersionCheck.php?option=getversion&nbscore=30";
 
 namespace {
-VARNOL_TRACE(SyncStatus);
-VARNOL_TRACE(SubmitDate);
+VARNOL_TRACE(SubmitDate);  // SyncStatus and UpdateMessage: traced by their screens
 
 constexpr int kRows = 100;
 
