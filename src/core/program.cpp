@@ -7,6 +7,7 @@
 #include "frontend/demo.h"
 #include "frontend/intro.h"
 #include "frontend/mainmenu.h"
+#include "online/online.h"
 #include "platform/mathutil.h"
 #include "platform/process.h"
 #include "platform/random.h"
@@ -46,6 +47,9 @@ void StartUp() {
     InitSoundModule();                      // 2
     SelectGraphicsDriver("DirectX7", 2);    // 3
     WindowCaption = "Varnol v" + VersionString;  // 4
+    BindOnlineLibrary();                    // 5: without it the game stays offline
+    OnlineSetServer(OnlineServerAddress());
+    OnlineSetKey(OnlineKey());
     SeedRandom(MillisecondClock());         // 6
     OnlineNames.assign(100, "");            // 7
     OnlineLevels.assign(100, "");

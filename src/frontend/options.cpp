@@ -31,12 +31,9 @@ void DrawOptionsFrame() {
     const char* const actions[] = {"     toggle screenmode", "     redefine keys", "     joypad on-off",
                                    "     toggle joypad buttons 1-2"};
     const char* const keys[] = {"f1", "f2", "f3", "f4"};
-    for (int i = 0; i < 4; ++i) {
-        const float row = static_cast<float>(4 + i);
-        DrawGridTextBlue(keys[i], 0, row);
-        DrawGridTextCyan("   -", 0, row);
-        DrawGridText(actions[i], 0, row);
-    }
+    for (int i = 0; i < 4; ++i) DrawGridTextBlue(keys[i], 0, static_cast<float>(4 + i));
+    for (int i = 0; i < 4; ++i) DrawGridTextCyan("   -", 0, static_cast<float>(4 + i));
+    for (int i = 0; i < 4; ++i) DrawGridText(actions[i], 0, static_cast<float>(4 + i));
 
     DrawGridTextGreen("last change: " + LastChange, 0, 10);
     DrawGridTextGreen(LastChangeNote, 0, 11);
