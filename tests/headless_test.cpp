@@ -61,3 +61,24 @@ TEST(Headless, RejectsBadArguments) {
     EXPECT_EQ(RunHeadless("--no-such-thing", "bad").code, 2);
     EXPECT_EQ(RunHeadless("--input /nonexistent/script", "bad-input").code, 2);
 }
+
+TEST(Headless, ScreenshotFolderIsCreatedAndAWriteFailureEndsTheRun) {
+    const fs::path dir = fs::temp_directory_path() / "varnol-headless-test-shots";
+    fs::remove_all(dir);
+    const RunResult made =
+        RunHeadless("--frames 2 --shots " + (dir / "a" / "b").string() + " --shot-frames 2", "shots-new");
+    EXPECT_EQ(made.code, 0);
+    EXPECT_TRUE(fs::is_regular_file(dir / "a" / "b" / "000002.png"));
+
+    // A folder where the picture should go: the write fails even for root.
+    fs::create_directories(dir / "blocked" / "000002.png");
+    const RunResult blocked =
+        RunHeadless("--frames 3 --shots " + (dir / "blocked").string() + " --shot-frames 2", "shots-blocked");
+    EXPECT_EQ(blocked.code, 4);
+    EXPECT_EQ(Lines(blocked.trace).size(), 1u);  // the run ended in the second frame
+    std::ifstream err(fs::temp_directory_path() / "varnol-headless-test-shots-blocked" / "stderr.txt");
+    std::stringstream text;
+    text << err.rdbuf();
+    EXPECT_NE(text.str().find("000002.png"), std::string::npos) << text.str();
+    fs::remove_all(dir);
+}

@@ -17,7 +17,7 @@ int ShowFps = 0, ShowLevel = 0;
 
 const std::string VersionString = "1.2";
 const std::string PlatformName = "windows";
-std::string UpdateMessage = " ", SyncStatus;
+std::string UpdateMessage = " ", SyncStatus = "not synced...";
 std::vector<std::string> OnlineNames, OnlineLevels, OnlineScores;
 
 std::vector<std::string> CommandLine;

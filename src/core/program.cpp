@@ -4,7 +4,10 @@
 #include "core/assets.h"
 #include "core/entities.h"
 #include "core/globals.h"
+#include "frontend/demo.h"
+#include "frontend/intro.h"
 #include "frontend/mainmenu.h"
+#include "online/online.h"
 #include "platform/mathutil.h"
 #include "platform/process.h"
 #include "platform/random.h"
@@ -13,6 +16,7 @@
 #include "render/linetables.h"
 #include "render/starfield.h"
 #include "render/tpoly.h"
+#include "settings/settings.h"
 
 namespace {
 bool gStarted = false;
@@ -43,10 +47,14 @@ void StartUp() {
     InitSoundModule();                      // 2
     SelectGraphicsDriver("DirectX7", 2);    // 3
     WindowCaption = "Varnol v" + VersionString;  // 4
+    BindOnlineLibrary();                    // 5: without it the game stays offline
+    OnlineSetServer(OnlineServerAddress());
+    OnlineSetKey(OnlineKey());
     SeedRandom(MillisecondClock());         // 6
     OnlineNames.assign(100, "");            // 7
     OnlineLevels.assign(100, "");
     OnlineScores.assign(100, "");
+    LoadSettings();                         // 8
     CommandArg = CommandLine.empty() ? "" : CommandLine.back();  // 9
     if (OpensInWindow(Fullscreen, CommandArg)) {                 // 10
         OpenGraphics(1024, 768, 0, 60, 0);
@@ -74,9 +82,13 @@ void StartUp() {
 void RunMainFile() {
     StartUp();
     // 22: the front end. The intro leaves 20 falling stars; 20 more join them.
+    LoadGhostMovement();
+    ShowFirstRunNotice();
+    RunIntro();
     CreateStars();
     CreateRotatingStars();
     RunMainMenu();
+    SaveSettings();
     EndProgram();
 }
 

@@ -1,5 +1,11 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 TStream::~TStream() { Close(); }
 
 void TStream::Close() {
@@ -61,4 +67,53 @@ std::unique_ptr<TStream> OpenFileRead(const std::string& path) {
 std::unique_ptr<TStream> OpenFileWrite(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     return f ? std::make_unique<TStream>(f) : nullptr;
+}
+
+std::unique_ptr<TStream> OpenMemoryRead(const void* data, size_t size) {
+    static char empty = 0;
+    std::FILE* f = fmemopen(size ? const_cast<void*>(data) : &empty, size, "rb");
+    return f ? std::make_unique<TStream>(f) : nullptr;
+}
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string& error) {
+    const std::string temp = path + ".tmp";
+    auto fail = [&](const char* what, int err, bool removeTemp) {
+        error = std::string(what) + " " + temp + ": " + std::strerror(err);
+        if (removeTemp) ::unlink(temp.c_str());
+        return false;
+    };
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot create", errno, false);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            return fail("cannot write", err, true);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail("cannot flush", err, true);
+    }
+    if (::close(fd) != 0) return fail("cannot close", errno, true);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        error = "cannot rename " + temp + " to " + path + ": " + std::strerror(err);
+        return false;
+    }
+    // Make the rename itself durable.
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
 }

@@ -35,6 +35,14 @@ private:
 
 std::unique_ptr<TStream> OpenFileRead(const std::string& path);
 std::unique_ptr<TStream> OpenFileWrite(const std::string& path);
+// A read stream over bytes in memory (the bytes must outlive the stream).
+std::unique_ptr<TStream> OpenMemoryRead(const void* data, size_t size);
+
+// Replaces the file's contents as a whole: writes the bytes to `path` + ".tmp",
+// flushes them to the disk and renames that over `path`, so a crash or a full
+// disk never leaves a half-written file. On failure `path` is left as it was,
+// the temporary file removed, and `error` says why.
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string& error);
 inline void CloseStream(std::unique_ptr<TStream>& s) {
     if (s) s->Close();
     s.reset();

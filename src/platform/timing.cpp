@@ -22,3 +22,8 @@ TimeSource* gTime = &gSystemTime;
 void SetTimeSource(TimeSource* source) { gTime = source ? source : &gSystemTime; }
 int MillisecondClock() { return gTime->Now(); }
 void SleepMillis(int ms) { gTime->Sleep(ms); }
+
+int64_t RealMillisecondClock() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}

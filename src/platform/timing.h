@@ -4,6 +4,9 @@
 
 int MillisecondClock();
 void SleepMillis(int ms);
+// Real elapsed milliseconds, whatever the time source: for bounds on waits
+// for the outside world, which a virtual clock must not cut short.
+int64_t RealMillisecondClock();
 
 // Backend hook: the real backend reads the system clock, the headless one
 // keeps a virtual clock that only moves when the program sleeps.

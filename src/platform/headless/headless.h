@@ -59,6 +59,9 @@ private:
     int queriesSinceFrame_ = 0;
 };
 
+// Exit code of a run whose screenshot could not be taken or written.
+constexpr int kShotFailed = 4;
+
 // A screen that draws nothing, or draws with OpenGL on SDL's offscreen video
 // driver when screenshots are wanted.
 class HeadlessScreen : public ScreenDevice {

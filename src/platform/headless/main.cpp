@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -133,6 +134,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<ScreenDevice> renderer;
     const bool shots = !opt.shotDir.empty() && (opt.allShots || !opt.shotFrames.empty());
     if (shots) {
+        std::error_code error;
+        std::filesystem::create_directories(opt.shotDir, error);
+        if (error) {
+            std::fprintf(stderr, "varnol-headless: cannot create %s: %s\n", opt.shotDir.c_str(),
+                         error.message().c_str());
+            return kShotFailed;
+        }
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "varnol-headless: no offscreen renderer: %s\n", SDL_GetError());

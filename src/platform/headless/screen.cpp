@@ -1,6 +1,9 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/headless/headless.h"
+#include "platform/process.h"
 #include "platform/sdl/backends.h"
 
 HeadlessScreen::HeadlessScreen(std::unique_ptr<ScreenDevice> renderer, std::string shotDir, std::set<int> shotFrames,
@@ -48,8 +51,17 @@ bool HeadlessScreen::Present() {
             int w = 0, h = 0;
             char path[4096];
             std::snprintf(path, sizeof path, "%s/%06d.png", shotDir_.c_str(), frame_);
-            if (!gl->Capture(rgba, w, h) || !WritePng(path, rgba, w, h))
-                std::fprintf(stderr, "varnol-headless: cannot write %s\n", path);
+            if (!gl->Capture(rgba, w, h)) {
+                std::fprintf(stderr, "varnol-headless: cannot read back frame %d for %s\n", frame_, path);
+                throw ProgramEnd{kShotFailed};
+            }
+            errno = 0;
+            if (!WritePng(path, rgba, w, h)) {
+                const int error = errno;
+                std::fprintf(stderr, "varnol-headless: cannot write %s: %s\n", path,
+                             error ? std::strerror(error) : "PNG encoding failed");
+                throw ProgramEnd{kShotFailed};
+            }
         }
         gl->Present();
     }

@@ -1,0 +1,35 @@
+// Settings.dat in the program's folder: the screen mode, the five control
+// keys, the joypad settings, the first-run flag, the player's name and
+// personal best, and the first five rows of the online top table. Read once at
+// start-up, written once at the shutdown; in between the values live in memory.
+//
+// Layout, with no header or padding: bytes FirstRun, Fullscreen; line
+// PlayerName; 32-bit little-endian PersonalBest; bytes KeyLeft, KeyRight,
+// KeyThrust, KeyFire, KeyPause, JoyEnabled, JoyButtonsSwapped,
+// JoyThrustButton, JoyFireButton; then for rows 1 to 5 the lines
+// OnlineNames[n], OnlineLevels[n], OnlineScores[n]; then an empty-looking line
+// and four lines of warning that are never read. A line is one byte per
+// character followed by CR LF.
+#pragma once
+#include <string>
+
+#include "platform/files.h"
+
+extern const char* const SettingsFileName;  // "Settings.dat"
+
+// Reads the settings. Without a file every value takes its default, silently;
+// a file that ends early gives the defaults for what it lacks, with one
+// warning on standard error. Returns 0.
+int LoadSettings();
+// Writes the settings, replacing the old file only once the new one is
+// complete; a failure is reported on standard error and leaves the old file.
+// Returns 0.
+int SaveSettings();
+
+// Every stored value to its default (online rows 1 to 5 included).
+void SetDefaultSettings();
+// Defaults, then the fields from the stream in order; false when the stream
+// ended before the last of them.
+bool ReadSettings(TStream& in);
+// The file's bytes for the current values.
+std::string SettingsBytes();

@@ -1,0 +1,95 @@
+// Runs the whole program in varnol-headless with an input script and reads
+// back its trace, one line per presented frame.
+#pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/mainmenu.h"
+
+struct ProgramRun {
+    int code = -1;
+    std::vector<std::string> frames;  // frames[0] is presented frame 1
+    std::string stderrText;
+};
+
+// A program folder of its own per test; kept between runs of one test so a
+// second start finds the settings the first one saved.
+inline std::filesystem::path ProgramDir(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("varnol-front-" + name + "-" + std::to_string(getpid()));
+}
+
+inline ProgramRun RunProgramScript(const std::string& script, const std::string& name, long frames,
+                                   bool freshDir = true) {
+    namespace fs = std::filesystem;
+    const fs::path dir = ProgramDir(name);
+    if (freshDir) fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path input = dir / "input.txt", trace = dir / "trace.jsonl", err = dir / "stderr.txt";
+    std::ofstream(input) << script;
+    const std::string cmd = std::string(VARNOL_HEADLESS_EXE) + " --dir " + dir.string() + " --frames " +
+                            std::to_string(frames) + " --input " + input.string() + " --trace " + trace.string() +
+                            " 2>" + err.string();
+    const int status = std::system(cmd.c_str());
+    ProgramRun run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) run.frames.push_back(line);
+    std::ifstream errIn(err);
+    std::stringstream errText;
+    errText << errIn.rdbuf();
+    run.stderrText = errText.str();
+    return run;
+}
+
+// The number after "key": in a trace line (state values and list lengths).
+inline double StateNumber(const std::string& line, const std::string& key) {
+    const std::string pattern = "\"" + key + "\":";
+    const size_t at = line.find(pattern);
+    if (at == std::string::npos) return -1e30;
+    return std::strtod(line.c_str() + at + pattern.size(), nullptr);
+}
+
+// Whether the frame drew this grid text (any font and place).
+inline bool DrewText(const std::string& line, const std::string& text) {
+    return line.find(",\"" + text + "\"]") != std::string::npos;
+}
+
+// How often the frame played this sound (keys are lower case in the trace).
+inline int Played(const std::string& line, const std::string& key) {
+    const size_t start = line.find("\"sounds\":[");
+    const size_t end = line.find(']', start);
+    const std::string sounds = line.substr(start, end - start);
+    int n = 0;
+    for (size_t at = sounds.find("\"" + key + "\""); at != std::string::npos;
+         at = sounds.find("\"" + key + "\"", at + 1))
+        ++n;
+    return n;
+}
+
+// A menu frame draws the by-line after its keys, so a screen that a key
+// opens never shows it (that screen's first frame still holds the menu lines
+// drawn before the keys). The quit prompt draws it too, under its title.
+inline bool IsMenuFrame(const std::string& line) {
+    return DrewText(line, kMenuByLine) && !DrewText(line, "exit to windows?");
+}
+
+// Indexes (into frames) of the menu frames, in order.
+inline std::vector<size_t> MenuFrames(const ProgramRun& run) {
+    std::vector<size_t> menu;
+    for (size_t i = 0; i < run.frames.size(); ++i)
+        if (IsMenuFrame(run.frames[i])) menu.push_back(i);
+    return menu;
+}
+
+// Dismisses the first-run notice in frame 1 and breaks off the intro in its
+// first frame: the intro then shows three frames and the menu opens in
+// presented frame 5.
+constexpr const char* kToTheMenu = "1 press 65\n2 press 27\n";
+constexpr int kFirstMenuFrame = 5;

@@ -1,0 +1,151 @@
+// The main menu, seen through whole-program runs: the attract timer, the
+// display switches, the quit prompt and a game started from the menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "frontend_run.h"
+
+namespace {
+// Presented frame of menu frame k when nothing but menu frames came before.
+int MenuFrame(int k) { return kFirstMenuFrame + k - 1; }
+
+std::string At(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
+
+int PlayedInRun(const ProgramRun& run, const std::string& key) {
+    int n = 0;
+    for (const std::string& line : run.frames) n += Played(line, key);
+    return n;
+}
+}  // namespace
+
+TEST(MainMenu, AttractStartsInMenuFrame753AndAnOpenedScreenDoesNotRestartTheCount) {
+    // The options screen is opened and left in menu frame 100 (an N cancels
+    // the quit prompt in case the Escape reaches the menu instead).
+    const std::string script = std::string(kToTheMenu) + At(MenuFrame(100), "press 9") +
+                               At(MenuFrame(100) + 3, "press 27") + At(MenuFrame(100) + 6, "press 78");
+    const ProgramRun run = RunProgramScript(script, "attract-timer", 6000);
+    ASSERT_EQ(run.code, 0) << run.stderrText;
+    const std::vector<size_t> menu = MenuFrames(run);
+    ASSERT_GT(menu.size(), 800u);
+    EXPECT_EQ(menu[0], static_cast<size_t>(kFirstMenuFrame - 1));
+    EXPECT_GT(menu[100] - menu[99], 1u) << "the options screen showed no frame";
+
+    auto state = [&](int k, const char* key) { return StateNumber(run.frames[menu[static_cast<size_t>(k - 1)]], key); };
+    EXPECT_EQ(state(1, "MenuTimer"), 250);
+    EXPECT_EQ(state(1, "DemoIndex"), 5);
+    EXPECT_EQ(state(1, "DemoMode"), 1);
+    EXPECT_EQ(state(251, "MenuIdleCount"), 0);
+    EXPECT_EQ(state(252, "MenuIdleCount"), 1);
+    EXPECT_EQ(state(252, "MenuTimer"), 250);
+    EXPECT_EQ(state(503, "MenuIdleCount"), 2);
+    // Menu frame 753 runs the sequence after it is shown; its end sends the
+    // flight back to its start.
+    EXPECT_EQ(state(753, "MenuIdleCount"), 2);
+    EXPECT_EQ(state(753, "DemoIndex"), 753 * 5);
+    EXPECT_EQ(state(754, "MenuIdleCount"), 0);
+    EXPECT_EQ(state(754, "MenuTimer"), 250);
+    EXPECT_EQ(state(754, "DemoIndex"), 5);
+}
+
+TEST(MainMenu, DisplaySwitchesSoundOnceAndTheJoypadStartsNothingWhileOff) {
+    const std::string script = std::string(kToTheMenu) + At(MenuFrame(10), "press 70") +
+                               At(MenuFrame(20), "press 70") + At(MenuFrame(30), "down 162") +
+                               At(MenuFrame(30), "down 76") + At(MenuFrame(70), "up 76") +
+                               At(MenuFrame(70), "up 162") + At(MenuFrame(5), "joy-down 0") +
+                               At(MenuFrame(5), "joy-down 1");
+    const ProgramRun run = RunProgramScript(script, "switches", MenuFrame(100));
+    ASSERT_EQ(run.code, 0) << run.stderrText;
+    const std::string& last = run.frames.back();
+    EXPECT_EQ(StateNumber(last, "ShowFps"), 1);
+    EXPECT_EQ(StateNumber(last, "ShowLevel"), 1);
+    EXPECT_EQ(PlayedInRun(run, "enemyshootsnd"), 1);
+    EXPECT_EQ(PlayedInRun(run, "dingsnd"), 1);  // no update note, so no other ding
+    EXPECT_EQ(MenuFrames(run).size(), 100u);    // no game started
+    EXPECT_EQ(StateNumber(last, "DemoMode"), 1);
+}
+
+TEST(MainMenu, QuitPromptCancelsOnYAndNTogetherOrEscapeAndQuitsOnYSavingTheSettings) {
+    const int open1 = MenuFrame(20), open2 = open1 + 10, open3 = open2 + 10, open4 = open3 + 10;
+    const std::string script = std::string(kToTheMenu) +                                     //
+                               At(open1, "press 27") + At(open1 + 2, "press 89") + At(open1 + 2, "press 78") +
+                               At(open2, "press 27") + At(open2 + 2, "press 27") +          //
+                               At(open3, "press 27") + At(open3 + 2, "press 78") +          //
+                               At(open4, "press 27") + At(open4 + 2, "press 89");
+    const ProgramRun run = RunProgramScript(script, "quit", 1000);
+    ASSERT_EQ(run.code, 0) << run.stderrText;
+    // Each prompt shows two frames; the last ends the program after its frame.
+    ASSERT_EQ(run.frames.size(), static_cast<size_t>(open4 + 2));
+    for (int open : {open1, open2, open3, open4}) {
+        const std::string& before = run.frames[static_cast<size_t>(open - 1)];
+        for (int f = open + 1; f <= open + 2; ++f) {
+            const std::string& prompt = run.frames[static_cast<size_t>(f - 1)];
+            EXPECT_TRUE(DrewText(prompt, "exit to windows?")) << "frame " << f;
+            EXPECT_TRUE(DrewText(prompt, "press   or       to exit")) << "frame " << f;
+            EXPECT_FALSE(IsMenuFrame(prompt)) << "frame " << f;
+            // The flight and the timer wait while the prompt is open.
+            EXPECT_EQ(StateNumber(prompt, "DemoIndex"), StateNumber(before, "DemoIndex")) << "frame " << f;
+            EXPECT_EQ(StateNumber(prompt, "MenuTimer"), StateNumber(before, "MenuTimer") - 1) << "frame " << f;
+        }
+        if (open == open4) break;
+        const std::string& after = run.frames[static_cast<size_t>(open + 2)];
+        EXPECT_TRUE(IsMenuFrame(after)) << "after the prompt of frame " << open;
+        EXPECT_EQ(StateNumber(after, "DemoIndex"), StateNumber(before, "DemoIndex") + 5);
+        EXPECT_EQ(StateNumber(after, "GameOver"), 0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(ProgramDir("quit") / "Settings.dat"));
+
+    // The next start finds the notice seen: it opens with the intro.
+    const ProgramRun again = RunProgramScript("", "quit", 3, false);
+    ASSERT_EQ(again.frames.size(), 3u) << again.stderrText;
+    EXPECT_FALSE(DrewText(again.frames[0], "press any key to continue"));
+    EXPECT_EQ(StateNumber(again.frames[0], "FirstRun"), 0);
+    EXPECT_EQ(StateNumber(again.frames[0], "StarsList"), 75);
+    std::filesystem::remove_all(ProgramDir("quit"));
+}
+
+TEST(MainMenu, EnterStartsAGameThatComesBackToTheRebuiltDemo) {
+    // The display switches are set first; the game clears them at its end.
+    std::string script = std::string(kToTheMenu) + At(MenuFrame(5), "press 70") + At(MenuFrame(5), "down 162") +
+                         At(MenuFrame(5), "down 76") + At(MenuFrame(8), "up 76") + At(MenuFrame(8), "up 162") +
+                         At(MenuFrame(20), "press 13");
+    // Escape and Y every 400 frames: the first pair inside the game loop ends
+    // the game, the next one in the menu quits the program.
+    for (int f = 300; f < 3000; f += 400) script += At(f, "press 27") + At(f + 2, "press 89");
+    const ProgramRun run = RunProgramScript(script, "game", 4000);
+    ASSERT_EQ(run.code, 0) << run.stderrText;
+
+    // The game opens inside menu frame 21, whose end is shown after it.
+    const size_t gameStart = static_cast<size_t>(MenuFrame(21) - 1);
+    ASSERT_LT(gameStart + 1, run.frames.size());
+    EXPECT_TRUE(IsMenuFrame(run.frames[gameStart - 1]));
+    const std::string& first = run.frames[gameStart];
+    EXPECT_FALSE(IsMenuFrame(first));
+    EXPECT_EQ(StateNumber(first, "DemoMode"), 0);
+    EXPECT_EQ(StateNumber(first, "Score"), 0);
+    EXPECT_EQ(StateNumber(first, "Level"), 1);
+    EXPECT_EQ(StateNumber(first, "Wave"), 1);
+    EXPECT_EQ(StateNumber(first, "ShowFps"), 1);
+    EXPECT_EQ(Played(first, "musicgame"), 1);
+
+    size_t back = gameStart;
+    while (back < run.frames.size() && !IsMenuFrame(run.frames[back])) ++back;
+    ASSERT_LT(back, run.frames.size()) << "the game never returned to the menu";
+    EXPECT_EQ(StateNumber(run.frames[back - 1], "DemoMode"), 0);
+    const std::string& menu = run.frames[back];
+    EXPECT_EQ(Played(menu, "musicmenu"), 1);
+    EXPECT_EQ(StateNumber(menu, "DemoMode"), 1);
+    EXPECT_EQ(StateNumber(menu, "DemoIndex"), 0);  // the flight starts again in the next frame
+    EXPECT_EQ(StateNumber(menu, "MenuTimer"), 250);
+    EXPECT_EQ(StateNumber(menu, "MenuIdleCount"), 0);
+    EXPECT_EQ(StateNumber(menu, "ShowFps"), 0);
+    EXPECT_EQ(StateNumber(menu, "ShowLevel"), 0);
+    EXPECT_EQ(StateNumber(menu, "BigEnemiesList"), 4);
+    EXPECT_EQ(StateNumber(menu, "EnemiesList"), 6);
+    EXPECT_EQ(StateNumber(menu, "BulletsList"), 0);
+    EXPECT_EQ(StateNumber(menu, "Level"), 1);  // as the game left it
+    ASSERT_LT(back + 1, run.frames.size());
+    EXPECT_EQ(StateNumber(run.frames[back + 1], "DemoIndex"), 5);
+    EXPECT_EQ(StateNumber(run.frames[back + 1], "MenuTimer"), 249);
+}

@@ -1,0 +1,327 @@
+// Settings.dat: its byte layout, round trips, short files and failed saves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/globals.h"
+#include "settings/settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs each test in a folder of its own, as the program's folder.
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        dir_ = fs::temp_directory_path() /
+               ("varnol-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+        OnlineNames.assign(100, "");
+        OnlineLevels.assign(100, "");
+        OnlineScores.assign(100, "");
+        SetDefaultSettings();
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+        SetDefaultSettings();
+    }
+    // Every stored value, set to something other than its default.
+    static void SetOddValues() {
+        FirstRun = 0;
+        Fullscreen = 1;
+        PlayerName = "ACE PILOT";
+        PersonalBest = 123456;
+        KeyLeft = 65;
+        KeyRight = 68;
+        KeyThrust = 87;
+        KeyFire = 32;
+        KeyPause = 80;
+        JoyEnabled = 1;
+        JoyButtonsSwapped = 1;
+        JoyThrustButton = 0;
+        JoyFireButton = 1;
+        for (size_t n = 1; n <= 5; ++n) {
+            OnlineNames[n] = "NAME" + std::to_string(n);
+            OnlineLevels[n] = std::to_string(n + 3);
+            OnlineScores[n] = std::to_string(1000 * n);
+        }
+    }
+    // The stored values as one comparable text.
+    static std::string Snapshot() {
+        std::ostringstream s;
+        for (int v : {FirstRun, Fullscreen, PersonalBest, KeyLeft, KeyRight, KeyThrust, KeyFire, KeyPause,
+                      JoyEnabled, JoyButtonsSwapped, JoyThrustButton, JoyFireButton})
+            s << v << ",";
+        s << "[" << PlayerName << "]";
+        for (size_t n = 0; n < 100; ++n) s << "[" << OnlineNames[n] << "|" << OnlineLevels[n] << "|" << OnlineScores[n] << "]";
+        return s.str();
+    }
+    // LoadSettings, giving what it wrote to standard error.
+    static std::string LoadCapturingStderr() {
+        ::testing::internal::CaptureStderr();
+        LoadSettings();
+        return ::testing::internal::GetCapturedStderr();
+    }
+
+    fs::path old_, dir_;
+};
+
+const std::string kTrailer =
+    "\r\n\r\n"
+    "Don't bother trying to changing any\r\n"
+    "of these values, because they're not\r\n"
+    "synced with the online server - only\r\n"
+    "the latest in-game score is synced.\r\n";
+}  // namespace
+
+TEST_F(SettingsFileTest, FirstRunFileIs248BytesInItsLayout) {
+    FirstRun = 0;  // the notice was dismissed, nothing else changed
+    SaveSettings();
+    const std::string bytes = ReadAll("Settings.dat");
+    ASSERT_EQ(bytes.size(), 248u);
+    const std::string head("\x00\x00unnamed\r\n\x00\x00\x00\x00\x25\x27\xA4\xA2\x13\x00\x00\x01\x00", 24);
+    EXPECT_EQ(bytes.substr(0, 24), head);
+    std::string rows;
+    for (int n = 0; n < 5; ++n) rows += "noname\r\n \r\n0\r\n";
+    EXPECT_EQ(bytes.substr(24, rows.size()), rows);
+    EXPECT_EQ(bytes.substr(24 + rows.size()), kTrailer);
+    EXPECT_FALSE(fs::exists("Settings.dat.tmp"));
+}
+
+TEST_F(SettingsFileTest, PersonalBestIsLittleEndian) {
+    const std::pair<int, std::string> cases[] = {
+        {1000, std::string("\xE8\x03\x00\x00", 4)},
+        {-1, std::string("\xFF\xFF\xFF\xFF", 4)},
+        {INT_MIN, std::string("\x00\x00\x00\x80", 4)},
+    };
+    for (const auto& [value, stored] : cases) {
+        PersonalBest = value;
+        EXPECT_EQ(SettingsBytes().substr(11, 4), stored) << value;  // after 2 bytes and "unnamed\r\n"
+    }
+}
+
+TEST_F(SettingsFileTest, SavedValuesReadBackWhole) {
+    // Every byte value in every byte field, and 32-bit edge values.
+    const int bests[] = {0, 1, 1000, -1, INT_MAX, INT_MIN, 99999999};
+    for (int k = 0; k < 256; ++k) {
+        SetOddValues();
+        int* bytes[] = {&FirstRun, &Fullscreen, &KeyLeft, &KeyRight, &KeyThrust, &KeyFire, &KeyPause,
+                        &JoyEnabled, &JoyButtonsSwapped, &JoyThrustButton, &JoyFireButton};
+        for (int i = 0; i < 11; ++i) *bytes[i] = (k + 23 * i) & 255;
+        PersonalBest = bests[k % 7];
+        const std::string expected = Snapshot();
+        const std::string file = SettingsBytes();
+        auto in = OpenMemoryRead(file.data(), file.size());
+        ASSERT_TRUE(in && ReadSettings(*in));
+        ASSERT_EQ(Snapshot(), expected) << k;
+    }
+    // And once through the file itself.
+    SetOddValues();
+    const std::string expected = Snapshot();
+    SaveSettings();
+    SetDefaultSettings();
+    EXPECT_EQ(LoadCapturingStderr(), "");
+    EXPECT_EQ(Snapshot(), expected);
+}
+
+TEST_F(SettingsFileTest, TextsOfEightBitCharactersReadBack) {
+    SetOddValues();
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        if (c != '\r' && c != '\n') all.push_back(static_cast<char>(c));
+    PlayerName = all;
+    OnlineNames[3] = std::string(5000, '\xE9');  // any length is taken whole
+    OnlineLevels[5] = "";
+    const std::string expected = Snapshot();
+    SaveSettings();
+    SetDefaultSettings();
+    LoadSettings();
+    EXPECT_EQ(Snapshot(), expected);
+}
+
+TEST_F(SettingsFileTest, LineBreaksAndZeroBytesInTextsAreDroppedSoLaterFieldsStayInPlace) {
+    SetOddValues();
+    PlayerName = std::string("TWO\r\nLINES\0X", 12);
+    OnlineNames[1] = "A\nB";
+    OnlineScores[2] = std::string("5\0" "00", 4);
+    SaveSettings();
+    SetDefaultSettings();
+    LoadSettings();
+    EXPECT_EQ(PlayerName, "TWOLINESX");
+    EXPECT_EQ(OnlineNames[1], "AB");
+    EXPECT_EQ(OnlineScores[2], "500");
+    EXPECT_EQ(PersonalBest, 123456);
+    EXPECT_EQ(KeyPause, 80);
+    EXPECT_EQ(OnlineScores[5], "5000");
+}
+
+TEST_F(SettingsFileTest, WithoutAFileEveryValueIsItsDefaultSilently) {
+    SetOddValues();
+    EXPECT_EQ(LoadCapturingStderr(), "");
+    EXPECT_EQ(FirstRun, 1);
+    EXPECT_EQ(Fullscreen, 0);
+    EXPECT_EQ(PlayerName, "unnamed");
+    EXPECT_EQ(PersonalBest, 0);
+    EXPECT_EQ((std::vector<int>{KeyLeft, KeyRight, KeyThrust, KeyFire, KeyPause}),
+              (std::vector<int>{37, 39, 164, 162, 19}));
+    EXPECT_EQ((std::vector<int>{JoyEnabled, JoyButtonsSwapped, JoyThrustButton, JoyFireButton}),
+              (std::vector<int>{0, 0, 1, 0}));
+    for (size_t n = 1; n <= 5; ++n) {
+        EXPECT_EQ(OnlineNames[n], "noname");
+        EXPECT_EQ(OnlineLevels[n], " ");
+        EXPECT_EQ(OnlineScores[n], "0");
+    }
+    EXPECT_EQ(OnlineNames[0], "");
+    EXPECT_EQ(OnlineNames[6], "");
+}
+
+TEST_F(SettingsFileTest, AFileThatEndsEarlyGivesDefaultsForWhatItLacksWithOneWarning) {
+    SetOddValues();
+    const std::string full = SettingsBytes();
+    // Cuts in every kind of field: a warning each time, and the program goes on.
+    for (size_t length : {0, 1, 6, 15, 20, 24, 30, 90}) {
+        WriteAll("Settings.dat", full.substr(0, length));
+        EXPECT_EQ(LoadCapturingStderr(), "Settings.dat ends early: the settings it lacks take their defaults\n")
+            << length;
+    }
+    EXPECT_EQ(OnlineScores[5], "0");
+    WriteAll("Settings.dat", "");
+    LoadCapturingStderr();
+    SetOddValues();
+    LoadCapturingStderr();
+    const std::string fromEmpty = Snapshot();
+    SetDefaultSettings();
+    EXPECT_EQ(fromEmpty, Snapshot());
+
+    // Spot checks of which fields came from the file.
+    WriteAll("Settings.dat", full.substr(0, 1));
+    LoadCapturingStderr();
+    EXPECT_EQ(FirstRun, 0);
+    EXPECT_EQ(Fullscreen, 0);
+    EXPECT_EQ(PlayerName, "unnamed");
+
+    WriteAll("Settings.dat", full.substr(0, 6));  // 2 bytes + "ACE "
+    LoadCapturingStderr();
+    EXPECT_EQ(Fullscreen, 1);
+    EXPECT_EQ(PlayerName, "ACE ");
+    EXPECT_EQ(PersonalBest, 0);
+
+    WriteAll("Settings.dat", full.substr(0, 13 + 2));  // cut in the integer
+    LoadCapturingStderr();
+    EXPECT_EQ(PlayerName, "ACE PILOT");
+    EXPECT_EQ(PersonalBest, 0);
+    EXPECT_EQ(KeyLeft, 37);
+
+    WriteAll("Settings.dat", full.substr(0, 42));  // all bytes and the first online row
+    LoadCapturingStderr();
+    EXPECT_EQ(PersonalBest, 123456);
+    EXPECT_EQ(JoyFireButton, 1);
+    EXPECT_EQ(OnlineNames[1], "NAME1");
+    EXPECT_EQ(OnlineScores[1], "1000");
+    EXPECT_EQ(OnlineNames[2], "noname");
+    EXPECT_EQ(OnlineLevels[5], " ");
+}
+
+TEST_F(SettingsFileTest, TheWarningLinesAreNeverRead) {
+    SetOddValues();
+    const std::string expected = Snapshot();
+    const std::string full = SettingsBytes();
+    const size_t values = full.size() - kTrailer.size();
+    for (const std::string& tail : {std::string(), std::string("edited by hand\r\n"), kTrailer + "more"}) {
+        WriteAll("Settings.dat", full.substr(0, values) + tail);
+        SetDefaultSettings();
+        EXPECT_EQ(LoadCapturingStderr(), "");
+        EXPECT_EQ(Snapshot(), expected);
+    }
+}
+
+TEST_F(SettingsFileTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
+    SetOddValues();
+    SaveSettings();
+    const std::string old = ReadAll("Settings.dat");
+    PlayerName = "SOMEONE ELSE";
+
+    // Something in the way of the temporary file.
+    fs::create_directory("Settings.dat.tmp");
+    ::testing::internal::CaptureStderr();
+    SaveSettings();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Settings.dat could not be saved"), std::string::npos) << err;
+    EXPECT_EQ(ReadAll("Settings.dat"), old);
+    fs::remove("Settings.dat.tmp");
+
+    // Something in the way of the file itself.
+    fs::remove("Settings.dat");
+    fs::create_directories("Settings.dat/inside");
+    ::testing::internal::CaptureStderr();
+    SaveSettings();
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Settings.dat could not be saved"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_directory("Settings.dat/inside"));
+    EXPECT_FALSE(fs::exists("Settings.dat.tmp"));
+
+    // Loading a folder is a file that ends at once: defaults and a warning.
+    EXPECT_NE(LoadCapturingStderr(), "");
+    EXPECT_EQ(PlayerName, "unnamed");
+}
+
+TEST_F(SettingsFileTest, WholeProgramStartsAfterAnEmptyFileWithOneWarning) {
+    WriteAll("Settings.dat", "");
+    const std::string cmd = std::string(VARNOL_HEADLESS_EXE) + " --dir " + dir_.string() +
+                            " --frames 3 --trace trace.jsonl 2>stderr.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAll("stderr.txt"), "Settings.dat ends early: the settings it lacks take their defaults\n");
+    const std::string trace = ReadAll("trace.jsonl");
+    EXPECT_NE(trace.find("\"KeyThrust\":164"), std::string::npos);
+    EXPECT_NE(trace.find("\"JoyThrustButton\":1"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, FirstRunWritesA248ByteFileAtQuitAndTheNextRunKeepsIt) {
+    // Dismiss the first-run notice, skip the intro, quit from the main menu.
+    WriteAll("input.txt", "5 press 13\n30 press 27\n60 press 27\n70 press 89\n");
+    const std::string cmd = std::string(VARNOL_HEADLESS_EXE) + " --dir " + dir_.string() +
+                            " --frames 3000 --input input.txt --trace trace.jsonl 2>stderr.txt";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string first = ReadAll("Settings.dat");
+    ASSERT_EQ(first.size(), 248u);
+    EXPECT_EQ(first[0], 0);  // FirstRun
+    EXPECT_EQ(ReadAll("stderr.txt"), "");
+    EXPECT_NE(ReadAll("trace.jsonl").find("\"FirstRun\":1"), std::string::npos);
+
+    // The next run starts without the notice and writes the same file back
+    // (without the line that was added to it by hand).
+    WriteAll("Settings.dat", first + "a note\r\n");
+    WriteAll("input.txt", "5 press 27\n40 press 27\n50 press 89\n");
+    status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAll("trace.jsonl").find("\"FirstRun\":1"), std::string::npos);
+    EXPECT_EQ(ReadAll("Settings.dat"), first);
+}
