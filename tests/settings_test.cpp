@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         old_ = fs::current_path();
         dir_ = fs::temp_directory_path() /
-               ("varnol-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("varnol-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::current_path(dir_);
