@@ -63,6 +63,11 @@ TEST(Headless, RejectsBadArguments) {
 }
 
 TEST(Headless, ScreenshotFolderIsCreatedAndAWriteFailureEndsTheRun) {
+    // Screenshots need the system's OpenGL driver, which leaves allocations
+    // behind at exit; in a sanitizer build only its leak check is turned off.
+    const char* saved = std::getenv("ASAN_OPTIONS");
+    const std::string savedOptions = saved ? saved : "";
+    setenv("ASAN_OPTIONS", (savedOptions.empty() ? "" : savedOptions + ":").append("detect_leaks=0").c_str(), 1);
     const fs::path dir = fs::temp_directory_path() / "varnol-headless-test-shots";
     fs::remove_all(dir);
     const RunResult made =
@@ -81,4 +86,9 @@ TEST(Headless, ScreenshotFolderIsCreatedAndAWriteFailureEndsTheRun) {
     text << err.rdbuf();
     EXPECT_NE(text.str().find("000002.png"), std::string::npos) << text.str();
     fs::remove_all(dir);
+    if (saved) {
+        setenv("ASAN_OPTIONS", savedOptions.c_str(), 1);
+    } else {
+        unsetenv("ASAN_OPTIONS");
+    }
 }
