@@ -149,3 +149,25 @@ TEST(MainMenu, EnterStartsAGameThatComesBackToTheRebuiltDemo) {
     EXPECT_EQ(StateNumber(run.frames[back + 1], "DemoIndex"), 5);
     EXPECT_EQ(StateNumber(run.frames[back + 1], "MenuTimer"), 249);
 }
+
+TEST(MainMenu, UpdateNoteShowsIn31FramesOfEverySixtyWithADingOnceASecond) {
+    namespace fs = std::filesystem;
+    const fs::path dir = ProgramDir("note");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string cmd = std::string(VARNOL_HEADLESS_EXE) + " --dir " + dir.string() +
+                            " --scene menu-note --frames 130 --trace " + (dir / "trace.jsonl").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir / "trace.jsonl");
+    std::vector<std::string> frames;
+    for (std::string line; std::getline(in, line);) frames.push_back(line);
+    ASSERT_EQ(frames.size(), 130u);
+    for (int k = 1; k <= 130; ++k) {
+        const std::string& line = frames[static_cast<size_t>(k - 1)];
+        EXPECT_EQ(line.find("[\"green\",1.5,1,\"updated version 1.3 available\"]") != std::string::npos,
+                  k % 60 <= 30)
+            << "menu frame " << k;
+        EXPECT_EQ(Played(line, "dingsnd"), k % 60 == 0 ? 1 : 0) << "menu frame " << k;
+    }
+    fs::remove_all(dir);
+}
