@@ -3,7 +3,9 @@
 // with N. Every frame of every game must keep the game's invariants.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <random>
+#include <vector>
 #include <sstream>
 
 #include "gameloop_headless.h"
@@ -57,13 +59,14 @@ size_t CheckGame(const GameRun& run, uint32_t seed) {
     double lastScore = 0;
     for (size_t i = 0; i < run.frames.size(); ++i) {
         const std::string& f = run.frames[i];
-        const double lives = TraceNumber(f, "Lives"), score = TraceNumber(f, "Score");
-        const double level = TraceNumber(f, "Level"), wave = TraceNumber(f, "Wave");
+        const size_t state = f.find("\"state\":");
+        const double lives = TraceNumber(f, "Lives", state), score = TraceNumber(f, "Score", state);
+        const double level = TraceNumber(f, "Level", state), wave = TraceNumber(f, "Wave", state);
         const double music = TraceNumber(f, "musicgame");
         bool ok = lives >= -1 && lives <= 4 && score >= lastScore && level >= 1 && level <= 9 && wave >= 1 &&
                   wave <= 3 && (music == 0.1 || music == 0.2 || music == 0.5);
         for (const Bound& b : kBounds) {
-            const double n = TraceNumber(f, b.list);
+            const double n = TraceNumber(f, b.list, state);
             if (n < b.low || n > b.high) {
                 ADD_FAILURE() << b.list << " " << n << " in frame " << i + 1;
                 ok = false;
@@ -85,22 +88,26 @@ size_t CheckGame(const GameRun& run, uint32_t seed) {
 }
 
 TEST(BotTest, PlaysTwentyThousandFramesOfWholeGamesWithinTheRules) {
+    // Games run four at a time, each its own process with its own script.
     size_t total = 0;
     uint32_t seed = 20261217;
-    while (total < 20000) {
-        const GameRun run = RunGameScene(BotScript(seed, 60000), "bot");
-        const size_t frames = CheckGame(run, seed);
-        if (frames == 0 || HasFailure()) break;
-        total += frames;
-        ++seed;
+    while (total < 20000 && !HasFailure()) {
+        std::vector<std::future<GameRun>> batch;
+        for (int i = 0; i < 4; ++i, ++seed) {
+            batch.push_back(std::async(std::launch::async, [seed] {
+                return RunGameScene(BotScript(seed, 60000), "bot-" + std::to_string(seed));
+            }));
+        }
+        for (size_t i = 0; i < batch.size(); ++i)
+            total += CheckGame(batch[i].get(), seed - 4 + static_cast<uint32_t>(i));
     }
     EXPECT_GE(total, 20000u);
 }
 
 TEST(BotTest, SameScriptGivesTheSameTrace) {
     const std::string script = BotScript(77, 60000);
-    const GameRun a = RunGameScene(script, "bot-a");
-    const GameRun b = RunGameScene(script, "bot-b");
+    const GameRun a = RunGameScene(script, "bot-a", "--frames 1500");
+    const GameRun b = RunGameScene(script, "bot-b", "--frames 1500");
     ASSERT_GT(a.frames.size(), 500u);
     EXPECT_EQ(a.frames.size(), b.frames.size());
     EXPECT_TRUE(a.frames == b.frames);

@@ -22,6 +22,7 @@
 #include "platform/screen.h"
 #include "platform/timing.h"
 #include "platform/trace.h"
+#include "render/linetables.h"
 
 #include "trace_recorder.h"
 
@@ -85,6 +86,7 @@ protected:
         audio_.reset(CreateHeadlessAudio(*clock_));
         SetAudioDevice(audio_.get());
         SetScreenDevice(&screen_);
+        OpenGraphics(1024, 768, 0, 60, 0);  // a fresh 60 Hz schedule on this clock
         LoadBuiltInImagesOnce();
         CenterImageHandles();
         ResetSoundModuleForTests();
@@ -97,6 +99,7 @@ protected:
         ClearGameLists();
         StarsList.Clear();
         Stars2List.Clear();
+        CreateLineTables();
         SinTable.assign(361, 0);
         CosTable.assign(361, 0);
         for (int i = 0; i <= 360; ++i) {
@@ -119,6 +122,7 @@ protected:
     void TearDown() override {
         SetPresentHook(nullptr);
         SetTracer(nullptr);
+        OpenGraphics(1024, 768, 0, 60, 0);  // leave no schedule on this clock behind
         SetScreenDevice(nullptr);
         SetAudioDevice(nullptr);
         SetTimeSource(nullptr);

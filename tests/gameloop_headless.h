@@ -36,9 +36,9 @@ inline GameRun RunGameScene(const std::string& script, const std::string& name, 
 }
 
 // The number after "key": in a trace line (state values and list lengths).
-inline double TraceNumber(const std::string& line, const std::string& key) {
+inline double TraceNumber(const std::string& line, const std::string& key, size_t from = 0) {
     const std::string pattern = "\"" + key + "\":";
-    const size_t at = line.find(pattern);
+    const size_t at = line.find(pattern, from);
     if (at == std::string::npos) return -1e30;
     return std::strtod(line.c_str() + at + pattern.size(), nullptr);
 }
@@ -46,4 +46,13 @@ inline double TraceNumber(const std::string& line, const std::string& key) {
 inline bool TraceHasText(const std::string& line, const std::string& font, const std::string& column,
                          const std::string& row, const std::string& text) {
     return line.find("[\"" + font + "\"," + column + "," + row + ",\"" + text + "\"]") != std::string::npos;
+}
+
+// The number of the first game frame of a game scene: the frames before it
+// belong to the opening guardian introduction, which draws no HUD.
+inline int FirstGameFrame() {
+    const GameRun run = RunGameScene("", "first", "--frames 3000");
+    for (size_t i = 0; i < run.frames.size(); ++i)
+        if (TraceHasText(run.frames[i], "red", "0", "0.5", "score:00000000")) return static_cast<int>(i) + 1;
+    return -1;
 }

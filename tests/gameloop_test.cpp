@@ -120,32 +120,47 @@ TEST_F(GameLoopTest, HudBrightensTheScoreWhileATallyRuns) {
 }
 
 TEST(GameLoopRun, ExitPromptCancelsOnYAndNTogetherAndEndsTheGameOnY) {
-    // Escape after frame 10; Y and N together in the prompt; Escape again
-    // after frame 14 and Y: the game ends after that prompt frame.
-    const GameRun run = RunGameScene("10 press 27\n11 press 89\n11 press 78\n14 press 27\n15 press 89\n", "prompt");
+    const int g = FirstGameFrame();
+    ASSERT_GT(g, 0);
+    // Escape after game frame 10; Y and N together in the prompt; Escape
+    // again after game frame 14 and Y: the game ends after that prompt frame.
+    auto at = [g](int gameFrame) { return std::to_string(g - 1 + gameFrame); };
+    const GameRun run = RunGameScene(at(10) + " press 27\n" + at(11) + " press 89\n" + at(11) + " press 78\n" +
+                                         at(14) + " press 27\n" + at(15) + " press 89\n",
+                                     "prompt");
     EXPECT_EQ(run.code, 0);
-    ASSERT_EQ(run.frames.size(), 15u);
+    ASSERT_EQ(run.frames.size(), static_cast<size_t>(g - 1 + 15));
+    const std::vector<std::string> game(run.frames.begin() + (g - 1), run.frames.end());
     for (size_t i : {10u, 14u}) {
-        const std::string& prompt = run.frames[i];
+        const std::string& prompt = game[i];
         EXPECT_TRUE(TraceHasText(prompt, "cyan", "12", "8", "exit game?"));
         EXPECT_TRUE(TraceHasText(prompt, "red", "5", "12", "press   or       to exit"));
         EXPECT_TRUE(TraceHasText(prompt, "green", "2.5", "13", "         n    left"));
         EXPECT_TRUE(TraceHasText(prompt, "red", "0", "1.5", "lives:04"));
     }
     // Nothing counts down or is counted while the prompt is open.
-    EXPECT_EQ(TraceNumber(run.frames[10], "BonusTimer"), TraceNumber(run.frames[11], "BonusTimer"));
-    EXPECT_NE(TraceNumber(run.frames[11], "BonusTimer"), TraceNumber(run.frames[12], "BonusTimer"));
-    EXPECT_EQ(TraceNumber(run.frames[10], "FpsFrames"), TraceNumber(run.frames[9], "FpsFrames"));
-    EXPECT_FALSE(TraceHasText(run.frames[11], "cyan", "12", "8", "exit game?"));
+    EXPECT_EQ(TraceNumber(game[10], "BonusTimer"), TraceNumber(game[11], "BonusTimer"));
+    EXPECT_NE(TraceNumber(game[11], "BonusTimer"), TraceNumber(game[12], "BonusTimer"));
+    EXPECT_EQ(TraceNumber(game[10], "FpsFrames"), TraceNumber(game[9], "FpsFrames"));
+    EXPECT_FALSE(TraceHasText(game[11], "cyan", "12", "8", "exit game?"));
     // The game ends right after the confirming prompt frame.
 }
 
 TEST(GameLoopRun, GameStartsAsTheMenuStartsIt) {
-    const GameRun run = RunGameScene("", "start", "--frames 2");
-    ASSERT_EQ(run.frames.size(), 2u);
-    const std::string& first = run.frames[0];
-    EXPECT_NE(first.find("\"sounds\":[\"musicgame\",\"twirlysnd\",\"thrustsnd\",\"aproachingwave1\""),
-              std::string::npos);
+    const GameRun run = RunGameScene("", "start", "--frames 3000");
+    // The sounds up to the first game frame, in order.
+    std::string sounds;
+    size_t g = 0;
+    for (; g < run.frames.size(); ++g) {
+        const std::string& f = run.frames[g];
+        const size_t from = f.find("\"sounds\":[") + 10, to = f.find(']', from);
+        sounds += f.substr(from, to - from) + ",";
+        if (TraceHasText(f, "red", "0", "0.5", "score:00000000")) break;
+    }
+    ASSERT_LT(g, run.frames.size());
+    const std::string& first = run.frames[g];
+    EXPECT_EQ(sounds.rfind("\"musicgame\",\"twirlysnd\",\"thrustsnd\",", 0), 0u) << sounds;
+    EXPECT_NE(sounds.find("\"aproachingwave1\""), std::string::npos) << sounds;
     EXPECT_NE(first.find("\"musicgame\":0.5"), std::string::npos);
     EXPECT_NE(first.find("\"thrustsnd\":0,"), std::string::npos);
     EXPECT_NE(first.find("\"twirlysnd\":0,"), std::string::npos);

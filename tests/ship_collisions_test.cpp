@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/bigenemies.h"
 #include "game/collisions.h"
 #include "platform/random.h"
@@ -99,6 +101,26 @@ TEST_F(ShipCollisionsTest, TheContactThatEndsTheGameIsTheLast) {
     EXPECT_EQ(First(EnemiesList), second);
     EXPECT_EQ(EnemyBulletsList.Count(), 1);
     EXPECT_EQ(PlayerX, 700.5f);  // no restart after the last life
+}
+
+TEST_F(ShipCollisionsTest, AfterARestartTheWalkTestsTheShipAtItsNewPlace) {
+    // The ship near the top: the restart puts every enemy on the top wall,
+    // sooner or later one of them right where the ship was.
+    bool landedOnTheOldPlace = false;
+    for (int seed = 1; seed < 200 && !landedOnTheOldPlace; ++seed) {
+        ClearGameLists();
+        Lives = 4;
+        PlayerX = 300;
+        PlayerY = 140;
+        AddEnemy(310, 140, 1, 1);
+        auto later = AddEnemy(900, 600, 14, 2);  // radius 76
+        SeedRandom(seed);
+        CheckEnemyRamsPlayer();
+        EXPECT_EQ(Lives, 3) << "seed " << seed;
+        EXPECT_EQ(EnemiesList.Count(), 1);
+        landedOnTheOldPlace = std::abs(later->x - 300) < 60;
+    }
+    EXPECT_TRUE(landedOnTheOldPlace);
 }
 
 TEST_F(ShipCollisionsTest, AContactInTheFirstCheckClearsTheWayForTheSecond) {

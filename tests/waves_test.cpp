@@ -98,8 +98,12 @@ TEST_F(WavesTest, ClearedWavePaysItsBonusByWave) {
         BonusTimer = c.timer;
         frames.clear();
         CheckWaveProgress();
-        ASSERT_EQ(frames.size(), 91u);
-        EXPECT_TRUE(frames.back().HasText("red 24 1.5 bonus:" + std::to_string(c.shown)));
+        // The transition's 91 frames (after wave 3 the city battle follows).
+        ASSERT_GE(frames.size(), 91u);
+        EXPECT_TRUE(frames[90].HasText("red 24 1.5 bonus:" + std::to_string(c.shown)));
+        if (c.wave < 3) {
+            EXPECT_EQ(frames.size(), 91u);
+        }
         EXPECT_EQ(WaveBonus, c.shown);
         EXPECT_EQ(BonusToAdd, c.toAdd);
         EXPECT_EQ(Score, c.scoreAfter);

@@ -27,12 +27,14 @@ bool LoseShip() {
 
 void CheckEnemyRamsPlayer() {
     if (Lives < 0) return;  // the game already ended this frame
-    const int px = TruncateToInt(PlayerX);
-    const int py = TruncateToInt(PlayerY);
     for (auto w = EnemiesList.ObjectEnumerator(); w.HasNext();) {
         std::shared_ptr<enemies> e = w.NextObject();
         if (!e) continue;
-        if (!WithinDistance(TruncateToInt(e->x), TruncateToInt(e->y), px, py, e->radius)) continue;
+        // The ship's place is read afresh: a restart moves it.
+        if (!WithinDistance(TruncateToInt(e->x), TruncateToInt(e->y), TruncateToInt(PlayerX), TruncateToInt(PlayerY),
+                            e->radius)) {
+            continue;
+        }
         EnemiesList.Remove(e);
         if (LoseShip()) return;
     }

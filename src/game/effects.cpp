@@ -15,10 +15,36 @@ int BlipsDrawnCount = 0;
 namespace {
 VARNOL_TRACE(BlipsDrawnCount);
 
+// Sines and cosines of the whole degrees that sparks fly along, taken once:
+// the same values SinDeg and CosDeg give, without their cost per spark.
+struct WholeDegrees {
+    double sin[360], cos[360];
+    WholeDegrees() {
+        for (int i = 0; i < 360; ++i) {
+            sin[i] = SinDeg(i);
+            cos[i] = CosDeg(i);
+        }
+    }
+};
+
+void SinCos(float angle, double& s, double& c) {
+    static const WholeDegrees table;
+    const int i = static_cast<int>(angle);
+    if (angle >= 0 && angle < 360 && static_cast<float>(i) == angle) {
+        s = table.sin[i];
+        c = table.cos[i];
+    } else {
+        s = SinDeg(angle);
+        c = CosDeg(angle);
+    }
+}
+
 // Spark positions stay whole numbers: each step is truncated toward zero.
 void MoveBlip(Blips& p) {
-    p.x = TruncateToInt(p.x + CosDeg(p.angle) * p.speed);
-    p.y = TruncateToInt(p.y + SinDeg(p.angle) * p.speed);
+    double s, c;
+    SinCos(p.angle, s, c);
+    p.x = TruncateToInt(p.x + c * p.speed);
+    p.y = TruncateToInt(p.y + s * p.speed);
 }
 
 void SetBlipLooks(Blips& p) {

@@ -109,6 +109,7 @@ private:
     std::FILE* out_;
     bool withDraw_;
     std::string texts_, sounds_, lines_, images_;
+    std::string line_;  // reused for each frame's line
     int lineCount_ = 0, imageCount_ = 0;
 };
 

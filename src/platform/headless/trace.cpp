@@ -80,32 +80,72 @@ void TraceWriter::OnImage(const std::string& image, int frame, double x, double 
 }
 
 void TraceWriter::EndFrame(int frame, int ms) {
-    std::string state;
-    for (const TracedValue& v : TracedValues()) {
-        std::string value;
-        switch (v.kind) {
-            case TracedValue::Int: value = std::to_string(*static_cast<const int*>(v.value)); break;
-            case TracedValue::Float: value = JsonNumber(*static_cast<const float*>(v.value)); break;
-            case TracedValue::String: value = JsonString(*static_cast<const std::string*>(v.value)); break;
-        }
-        Append(state, JsonString(v.name) + ":" + value);
+    // Written piece by piece into one string: a trace line per frame must stay
+    // cheap, also in the sanitizer build.
+    std::string& line = line_;
+    line.clear();
+    char buf[48];
+    auto number = [&](long long v) {
+        std::snprintf(buf, sizeof buf, "%lld", v);
+        line += buf;
+    };
+    auto key = [&](const char* name) {
+        line += '"';
+        line += name;  // names are plain identifiers
+        line += "\":";
+    };
+    line += "{\"frame\":";
+    number(frame);
+    line += ",\"ms\":";
+    number(ms);
+    line += ",\"texts\":[";
+    line += texts_;
+    line += "],\"sounds\":[";
+    line += sounds_;
+    line += "],\"lines\":";
+    number(lineCount_);
+    line += ",\"images\":";
+    number(imageCount_);
+    if (withDraw_) {
+        line += ",\"line_list\":[";
+        line += lines_;
+        line += "],\"image_list\":[";
+        line += images_;
+        line += "]";
     }
-    int n = 0;
-    const ListInfo* lists = AllLists(n);
-    for (int i = 0; i < n; ++i) Append(state, JsonString(lists[i].name) + ":" + std::to_string(lists[i].count()));
-    std::string line = "{\"frame\":" + std::to_string(frame) + ",\"ms\":" + std::to_string(ms) + ",\"texts\":[" +
-                       texts_ + "],\"sounds\":[" + sounds_ + "],\"lines\":" + std::to_string(lineCount_) +
-                       ",\"images\":" + std::to_string(imageCount_);
-    if (withDraw_) line += ",\"line_list\":[" + lines_ + "],\"image_list\":[" + images_ + "]";
     // The volume of every sound channel in use, by key (a key once).
-    std::string volumes;
+    line += ",\"volumes\":{";
+    bool first = true;
     std::set<std::string> seen;
     for (const SoundChannel& c : SoundChannels()) {
         if (!seen.insert(c.key).second) continue;
-        Append(volumes, JsonString(c.key) + ":" + JsonFloat(HeadlessChannelVolume(c.channel)));
+        if (!first) line += ',';
+        first = false;
+        line += JsonString(c.key);
+        line += ':';
+        line += JsonFloat(HeadlessChannelVolume(c.channel));
     }
-    line += ",\"volumes\":{" + volumes + "}";
-    line += ",\"state\":{" + state + "}}\n";
+    line += "},\"state\":{";
+    first = true;
+    for (const TracedValue& v : TracedValues()) {
+        if (!first) line += ',';
+        first = false;
+        key(v.name);
+        switch (v.kind) {
+            case TracedValue::Int: number(*static_cast<const int*>(v.value)); break;
+            case TracedValue::Float: line += JsonNumber(*static_cast<const float*>(v.value)); break;
+            case TracedValue::String: line += JsonString(*static_cast<const std::string*>(v.value)); break;
+        }
+    }
+    int n = 0;
+    const ListInfo* lists = AllLists(n);
+    for (int i = 0; i < n; ++i) {
+        if (!first) line += ',';
+        first = false;
+        key(lists[i].name);
+        number(lists[i].count());
+    }
+    line += "}}\n";
     std::fputs(line.c_str(), out_);
     texts_.clear();
     sounds_.clear();
