@@ -162,8 +162,8 @@ TEST(GameLoopRun, GameStartsAsTheMenuStartsIt) {
     EXPECT_EQ(sounds.rfind("\"musicgame\",\"twirlysnd\",\"thrustsnd\",", 0), 0u) << sounds;
     EXPECT_NE(sounds.find("\"aproachingwave1\""), std::string::npos) << sounds;
     EXPECT_NE(first.find("\"musicgame\":0.5"), std::string::npos);
-    EXPECT_NE(first.find("\"thrustsnd\":0,"), std::string::npos);
-    EXPECT_NE(first.find("\"twirlysnd\":0,"), std::string::npos);
+    EXPECT_NE(first.find("\"ThrustSnd\":0,"), std::string::npos);
+    EXPECT_NE(first.find("\"TwirlySnd\":0,"), std::string::npos);
     EXPECT_TRUE(TraceHasText(first, "red", "24", "1.5", "bonus:4100"));
     EXPECT_EQ(TraceNumber(first, "SpeechDucking"), 0);  // the opening announcement does not lower the music
     EXPECT_EQ(TraceNumber(first, "EnemiesList"), 3);

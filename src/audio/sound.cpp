@@ -18,6 +18,7 @@ struct SoundRecord {
     int channel = 0;       // channel index of the last play, 0 for none
     int Loop = 0;
     std::string FX;        // the key
+    std::string Name;      // the file name as loaded, for the trace
     int ChannelNr = 0;     // fixed channel index: the load number
     int isplay = 0;
     int count = 0;
@@ -81,7 +82,8 @@ int Sound::Load(const std::string& name, int stream, int loop) {
     if (!handle || !SoundList) return 0;
     auto s = std::make_shared<SoundRecord>();
     s->soundFX = handle;
-    s->FX = LowerCase(StripDirAndExt(name));
+    s->Name = StripDirAndExt(name);
+    s->FX = LowerCase(s->Name);
     s->Loop = loop;
     s->ChannelNr = SoundCount;
     SoundList->AddLast(s);
@@ -165,7 +167,7 @@ std::vector<SoundChannel> SoundChannels() {
     std::vector<SoundChannel> out;
     if (!SoundList) return out;
     SoundList->ForEach([&](const std::shared_ptr<SoundRecord>& s) {
-        if (s->channel) out.push_back({s->FX, s->channel});
+        if (s->channel) out.push_back({s->Name, s->channel});
     });
     return out;
 }

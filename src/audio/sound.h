@@ -20,7 +20,8 @@ struct Sound {
 };
 
 // Every loaded sound that has a channel (played and not stopped since), in
-// load order: its key and channel index. For the headless trace.
+// load order: its name as loaded ("ThrustSnd", "musicgame") and channel
+// index. For the headless trace.
 struct SoundChannel {
     std::string key;
     int channel;
