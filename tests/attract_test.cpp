@@ -213,3 +213,38 @@ TEST(AttractInTheProgram, ShowRunsFromTheMenuAndAKeyEndsItWithoutActingInTheMenu
         EXPECT_EQ(StateNumber(run.frames.back(), "AttractAborted"), 1) << code;
     }
 }
+
+// Keys in the later screens: the reveal's flashing frames and the score page
+// do not end the show (a key on the page still marks the show broken off);
+// a key in the scoring table's title zoom waits for round 1, which then ends
+// after its first frame and skips the page.
+TEST_F(Attract, KeysInTheLaterScreens) {
+    RunAttractSequence();
+    const ScreenList alone = Screens();
+    ASSERT_EQ(alone.size(), 6u);
+
+    struct Case {
+        const char* screen;
+        int at, code;
+        ScreenList::size_type screens;
+        int lastCount, aborted;
+    };
+    const std::vector<Case> cases = {
+        {"reveal", 400, 65, 6, 240, 0},  // flashing: forgotten at the scoring table's start
+        {"page", 100, 65, 6, 240, 1},    // the page runs on
+        {"scoring", 10, 65, 5, 35, 1},   // zoom: round 1 polls it in its first frame
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        onFrame = [&](const ShownFrame& f) {
+            if (f.screen == c.screen && f.screenFrame == c.at) Press(c.code);
+        };
+        RunAttractSequence();
+        const ScreenList screens = Screens();
+        ASSERT_EQ(screens.size(), c.screens) << c.screen;
+        EXPECT_EQ(screens.back().second, c.lastCount) << c.screen;
+        EXPECT_EQ(AttractAborted, c.aborted) << c.screen;
+        EXPECT_EQ(InAttract, 0);
+        TearDown();
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "frontend/scoring.h"
+#include "game/bullets.h"
 #include "platform/input.h"
 #include "render/linetables.h"
 
@@ -73,7 +74,7 @@ TEST_F(Scoring, EachRoundShowsItsLevelsKindsByStageWithTheirPoints) {
             EXPECT_EQ(enemies[static_cast<size_t>(2 * s)], (DrawnImage{"ImgAll", drifting, 210, y}));
             EXPECT_EQ(enemies[static_cast<size_t>(2 * s + 1)], (DrawnImage{"ImgAll", drifting + 3, 350, y}));
             EXPECT_TRUE(HasText(f, GridText("red", 20, 11 + 3 * s, r.points[s]))) << r.round << " " << s;
-            EXPECT_EQ(ScoringRoundPoints(r.round, s + 1), std::stoi(r.points[s]));
+            EXPECT_EQ(HitPoints(r.round, s + 1), std::stoi(r.points[s]));  // what a hit really earns
         }
     }
 }

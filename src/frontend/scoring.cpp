@@ -5,6 +5,7 @@
 #include "core/assets.h"
 #include "core/globals.h"
 #include "frontend/keys.h"
+#include "game/bullets.h"
 #include "line_tables.h"
 #include "platform/input.h"
 #include "platform/screen.h"
@@ -16,7 +17,6 @@
 namespace {
 constexpr int kRounds = 9;
 constexpr int kRoundFrames = 100;
-constexpr int kBasePoints[kRounds] = {200, 200, 400, 400, 600, 600, 800, 800, 1000};
 
 bool IsListedKey(int code) { return code >= 1 && code <= 254; }
 
@@ -29,16 +29,12 @@ void DrawRound(int round) {
         const double y = 440 + 110 * s;
         DrawImageFrame(ImgAll, 210, y, 6 * (round - 1) + s);      // the drifting kind
         DrawImageFrame(ImgAll, 350, y, 6 * (round - 1) + 3 + s);  // the homing kind
-        DrawGridText(" " + RightAlignText(IntToString(ScoringRoundPoints(round, s + 1)), 4), 20,
+        // Round n shows level n's points, right-aligned in five characters.
+        DrawGridText(" " + RightAlignText(IntToString(HitPoints(round, s + 1)), 4), 20,
                      static_cast<float>(11 + 3 * s));
     }
 }
 }  // namespace
-
-int ScoringRoundPoints(int round, int stage) {
-    if (round < 1 || round > kRounds || stage < 1 || stage > 3) return 0;
-    return kBasePoints[round - 1] << (stage - 1);
-}
 
 int ShowScoringTable() {
     SetBlend(kBlendAlpha);
