@@ -151,19 +151,24 @@ void BuildCollisionMasks(TImage& image) {
                 m.x1 = std::max(m.x1, x), m.y1 = std::max(m.y1, y);
             }
         }
-        const size_t w1 = static_cast<size_t>(image.width) + 1;
-        m.sums.assign(w1 * (static_cast<size_t>(image.height) + 1), 0);
-        for (int y = 0; y < image.height; ++y) {
-            int row = 0;
-            for (int x = 0; x < image.width; ++x) {
-                row += px[(static_cast<size_t>(y) * image.width + x) * 4 + 3] >= 128;
-                m.sums[(y + 1) * w1 + x + 1] = m.sums[y * w1 + x + 1] + row;
-            }
-        }
     }
 }
 
 namespace {
+// The summed table of a mask, made when the frame is first tested (most
+// images never are).
+void MakeSums(const TImage& image, TImage::CollisionMask& m) {
+    const size_t w1 = static_cast<size_t>(image.width) + 1;
+    m.sums.assign(w1 * (static_cast<size_t>(image.height) + 1), 0);
+    for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
+        int row = 0;
+        for (size_t x = 0; x < static_cast<size_t>(image.width); ++x) {
+            row += static_cast<int>((m.bits[y * static_cast<size_t>(m.stride) + x / 64] >> (x % 64)) & 1);
+            m.sums[(y + 1) * w1 + x + 1] = m.sums[y * w1 + x + 1] + row;
+        }
+    }
+}
+
 // One frame placed on the screen for the fast test: where its solid pixels
 // can lie. The pixel test itself (in ImagesOverlap) makes exactly the
 // reference's arithmetic, so both tests agree pixel for pixel.
@@ -242,9 +247,11 @@ int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHan
         static_cast<int>(image2->masks.size()) != image2->frames)
         return ImagesOverlapPerPixel(image1, x1, y1, frame1, image2, x2, y2, frame2);
     if (gState.scaleX == 0 || gState.scaleY == 0) return 0;
-    const TImage::CollisionMask& ma = image1->masks[static_cast<size_t>(frame1)];
-    const TImage::CollisionMask& mb = image2->masks[static_cast<size_t>(frame2)];
+    TImage::CollisionMask& ma = image1->masks[static_cast<size_t>(frame1)];
+    TImage::CollisionMask& mb = image2->masks[static_cast<size_t>(frame2)];
     if (ma.x1 < ma.x0 || mb.x1 < mb.x0) return 0;
+    if (ma.sums.empty()) MakeSums(*image1, ma);
+    if (mb.sums.empty()) MakeSums(*image2, mb);
     const double rad = gState.rotation * 3.14159265358979323846 / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
     const MaskPlacement a{image1, &ma, x1, y1, c, s, gState.scaleX, gState.scaleY};
