@@ -215,3 +215,21 @@ TEST_F(ShipTest, PauseWaitsForAKeyAndForgetsThePressesMadeBefore) {
     EXPECT_EQ(BulletsList.Count(), 0);  // the fire press went with the flush
 }
 }  // namespace
+
+namespace {
+// The headless trace names every value the gameplay keeps program-wide,
+// each exactly once (a second registration would repeat its key).
+TEST(GameplayTrace, NamesEachValueOnce) {
+    const char* names[] = {"PlayerX",        "PlayerY",        "PlayerSpeedX",    "PlayerSpeedY",  "PlayerFacing",
+                           "TurnSpeed",      "Thrusting",      "ThrustTableAngle", "PlayerMaxSpeed", "PlayerFriction",
+                           "ThrustX",        "ThrustUp",       "ThrustDown",      "TurnAccel",     "TurnMax",
+                           "TurnDamping",    "PlayerGravity",  "JoyEnabled",      "JoyThrustButton", "JoyFireButton",
+                           "EnemyAimAngle",  "BlipsDrawnCount", "Score",          "Level",         "Wave",
+                           "Lives",          "GameOver",       "DemoMode",        "BonusTimer"};
+    for (const char* name : names) {
+        int n = 0;
+        for (const TracedValue& v : TracedValues()) n += std::string(v.name) == name ? 1 : 0;
+        EXPECT_EQ(n, 1) << name;
+    }
+}
+}  // namespace
