@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -200,13 +201,19 @@ void BM_HeaviestArenaFrameGL(benchmark::State& state) {
         TPoly::Initialise();
         SetBlend(kBlendAdditive);
         SetUpArena();
+        double fastest = 1e9;
         for (auto _ : state) {
             state.PauseTiming();
             FillArena();
             state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
             HeaviestFrame();
             glFinish();
+            fastest = std::min(fastest,
+                               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
+        // The least disturbed single frame, in milliseconds.
+        state.counters["fastest_ms"] = fastest;
         ClearGameLists();
         SetScreenDevice(nullptr);
     }

@@ -155,6 +155,20 @@ void BuildCollisionMasks(TImage& image) {
 }
 
 namespace {
+// The summed table of a mask, made when the frame is first tested (most
+// images never are).
+void MakeSums(const TImage& image, TImage::CollisionMask& m) {
+    const size_t w1 = static_cast<size_t>(image.width) + 1;
+    m.sums.assign(w1 * (static_cast<size_t>(image.height) + 1), 0);
+    for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
+        int row = 0;
+        for (size_t x = 0; x < static_cast<size_t>(image.width); ++x) {
+            row += static_cast<int>((m.bits[y * static_cast<size_t>(m.stride) + x / 64] >> (x % 64)) & 1);
+            m.sums[(y + 1) * w1 + x + 1] = m.sums[y * w1 + x + 1] + row;
+        }
+    }
+}
+
 // One frame placed on the screen for the fast test: where its solid pixels
 // can lie. The pixel test itself (in ImagesOverlap) makes exactly the
 // reference's arithmetic, so both tests agree pixel for pixel.
@@ -162,6 +176,30 @@ struct MaskPlacement {
     const TImage* image;
     const TImage::CollisionMask* mask;
     double x, y, c, s, sx, sy;
+
+    // False when no solid pixel of the frame can lie under the screen box
+    // [x0, x1] x [y0, y1]: its corners taken into the frame, two pixels to spare.
+    bool AnySolidUnder(double sx0, double sy0, double sx1, double sy1) const {
+        double lx0 = 1e30, ly0 = 1e30, lx1 = -1e30, ly1 = -1e30;
+        for (double px : {sx0, sx1}) {
+            for (double py : {sy0, sy1}) {
+                const double dx = px - x, dy = py - y;
+                const double lx = (dx * c + dy * s) / sx + image->handleX;
+                const double ly = (-dx * s + dy * c) / sy + image->handleY;
+                lx0 = std::min(lx0, lx), lx1 = std::max(lx1, lx), ly0 = std::min(ly0, ly), ly1 = std::max(ly1, ly);
+            }
+        }
+        const double ax = std::max(lx0 - 2, static_cast<double>(mask->x0));
+        const double bx = std::min(lx1 + 2, static_cast<double>(mask->x1));
+        const double ay = std::max(ly0 - 2, static_cast<double>(mask->y0));
+        const double by = std::min(ly1 + 2, static_cast<double>(mask->y1));
+        if (!(ax <= bx && ay <= by)) return false;
+        const size_t w1 = static_cast<size_t>(image->width) + 1;
+        const size_t ix0 = static_cast<size_t>(ax), iy0 = static_cast<size_t>(ay);
+        const size_t ix1 = static_cast<size_t>(bx) + 1, iy1 = static_cast<size_t>(by) + 1;
+        const std::vector<int>& t = mask->sums;
+        return t[iy1 * w1 + ix1] - t[iy0 * w1 + ix1] - t[iy1 * w1 + ix0] + t[iy0 * w1 + ix0] > 0;
+    }
 
     // Screen box around the solid box, one pixel wider all round.
     void Bounds(double& bx0, double& by0, double& bx1, double& by1) const {
@@ -209,9 +247,11 @@ int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHan
         static_cast<int>(image2->masks.size()) != image2->frames)
         return ImagesOverlapPerPixel(image1, x1, y1, frame1, image2, x2, y2, frame2);
     if (gState.scaleX == 0 || gState.scaleY == 0) return 0;
-    const TImage::CollisionMask& ma = image1->masks[static_cast<size_t>(frame1)];
-    const TImage::CollisionMask& mb = image2->masks[static_cast<size_t>(frame2)];
+    TImage::CollisionMask& ma = image1->masks[static_cast<size_t>(frame1)];
+    TImage::CollisionMask& mb = image2->masks[static_cast<size_t>(frame2)];
     if (ma.x1 < ma.x0 || mb.x1 < mb.x0) return 0;
+    if (ma.sums.empty()) MakeSums(*image1, ma);
+    if (mb.sums.empty()) MakeSums(*image2, mb);
     const double rad = gState.rotation * 3.14159265358979323846 / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
     const MaskPlacement a{image1, &ma, x1, y1, c, s, gState.scaleX, gState.scaleY};
@@ -224,6 +264,7 @@ int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHan
     if (left >= right || top >= bottom) return 0;
     const int px0 = static_cast<int>(std::floor(left)), py0 = static_cast<int>(std::floor(top));
     const int px1 = static_cast<int>(std::ceil(right)), py1 = static_cast<int>(std::ceil(bottom));
+    if (!a.AnySolidUnder(px0, py0, px1, py1) || !b.AnySolidUnder(px0, py0, px1, py1)) return 0;
     // The column terms dx*c and dx*s of both images, made once: each pixel then
     // costs two additions per image, with the reference's own roundings.
     const size_t width = static_cast<size_t>(px1 - px0);

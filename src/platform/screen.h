@@ -23,6 +23,7 @@ struct TImage {
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // solid box, inclusive; empty when x1 < x0
         int stride = 0;                        // 64-bit words per row
         std::vector<uint64_t> bits;
+        std::vector<int> sums;                 // solid pixels above and left of each corner (made on first use)
     };
     std::vector<CollisionMask> masks;
     void* deviceData = nullptr;                // owned by the screen device
