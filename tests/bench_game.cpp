@@ -10,9 +10,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "core/assets.h"
 #include "core/entities.h"
@@ -136,7 +138,11 @@ void BM_GameFrameLogic(benchmark::State& state) {
     ClearGameLists();
     StarsList.Clear();
 }
-BENCHMARK(BM_GameFrameLogic)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// With --benchmark_repetitions the "min" row shows the figure least disturbed
+// by other work on the machine.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_GameFrameLogic)->UseManualTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 void BM_GameFrameOffscreenGL(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -175,7 +181,11 @@ void BM_GameFrameOffscreenGL(benchmark::State& state) {
     }
     SDL_Quit();
 }
-BENCHMARK(BM_GameFrameOffscreenGL)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrameOffscreenGL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->ComputeStatistics("min", Fastest);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -3,7 +3,9 @@
 // with N. Every frame of every game must keep the game's invariants.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <random>
+#include <vector>
 #include <sstream>
 
 #include "gameloop_headless.h"
@@ -86,14 +88,18 @@ size_t CheckGame(const GameRun& run, uint32_t seed) {
 }
 
 TEST(BotTest, PlaysTwentyThousandFramesOfWholeGamesWithinTheRules) {
+    // Games run four at a time, each its own process with its own script.
     size_t total = 0;
     uint32_t seed = 20261217;
-    while (total < 20000) {
-        const GameRun run = RunGameScene(BotScript(seed, 60000), "bot");
-        const size_t frames = CheckGame(run, seed);
-        if (frames == 0 || HasFailure()) break;
-        total += frames;
-        ++seed;
+    while (total < 20000 && !HasFailure()) {
+        std::vector<std::future<GameRun>> batch;
+        for (int i = 0; i < 4; ++i, ++seed) {
+            batch.push_back(std::async(std::launch::async, [seed] {
+                return RunGameScene(BotScript(seed, 60000), "bot-" + std::to_string(seed));
+            }));
+        }
+        for (size_t i = 0; i < batch.size(); ++i)
+            total += CheckGame(batch[i].get(), seed - 4 + static_cast<uint32_t>(i));
     }
     EXPECT_GE(total, 20000u);
 }

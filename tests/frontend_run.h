@@ -45,6 +45,8 @@ inline ProgramRun RunProgramScript(const std::string& script, const std::string&
     std::stringstream errText;
     errText << errIn.rdbuf();
     run.stderrText = errText.str();
+    // Only the settings stay, for a second start in the same folder.
+    for (const fs::path& p : {input, trace, err}) fs::remove(p);
     return run;
 }
 

@@ -1,6 +1,7 @@
 // End-to-end runs of varnol-headless.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,22 +64,35 @@ TEST(Headless, RejectsBadArguments) {
 }
 
 TEST(Headless, ScreenshotFolderIsCreatedAndAWriteFailureEndsTheRun) {
-    const fs::path dir = fs::temp_directory_path() / "varnol-headless-test-shots";
+    // Screenshots need the system's OpenGL driver, which leaves allocations
+    // behind at exit; in a sanitizer build only its leak check is turned off.
+    const char* saved = std::getenv("ASAN_OPTIONS");
+    const std::string savedOptions = saved ? saved : "";
+    setenv("ASAN_OPTIONS", (savedOptions.empty() ? "" : savedOptions + ":").append("detect_leaks=0").c_str(), 1);
+    // Names of their own per process: other builds may run this test at once.
+    const std::string pid = std::to_string(getpid());
+    const fs::path dir = fs::temp_directory_path() / ("varnol-headless-test-shots-" + pid);
     fs::remove_all(dir);
     const RunResult made =
-        RunHeadless("--frames 2 --shots " + (dir / "a" / "b").string() + " --shot-frames 2", "shots-new");
+        RunHeadless("--frames 2 --shots " + (dir / "a" / "b").string() + " --shot-frames 2", "shots-new-" + pid);
     EXPECT_EQ(made.code, 0);
     EXPECT_TRUE(fs::is_regular_file(dir / "a" / "b" / "000002.png"));
 
     // A folder where the picture should go: the write fails even for root.
     fs::create_directories(dir / "blocked" / "000002.png");
     const RunResult blocked =
-        RunHeadless("--frames 3 --shots " + (dir / "blocked").string() + " --shot-frames 2", "shots-blocked");
+        RunHeadless("--frames 3 --shots " + (dir / "blocked").string() + " --shot-frames 2", "shots-blocked-" + pid);
     EXPECT_EQ(blocked.code, 4);
     EXPECT_EQ(Lines(blocked.trace).size(), 1u);  // the run ended in the second frame
-    std::ifstream err(fs::temp_directory_path() / "varnol-headless-test-shots-blocked" / "stderr.txt");
+    std::ifstream err(fs::temp_directory_path() / ("varnol-headless-test-shots-blocked-" + pid) / "stderr.txt");
     std::stringstream text;
     text << err.rdbuf();
     EXPECT_NE(text.str().find("000002.png"), std::string::npos) << text.str();
-    fs::remove_all(dir);
+    for (const std::string& name : {"shots-" + pid, "shots-new-" + pid, "shots-blocked-" + pid})
+        fs::remove_all(fs::temp_directory_path() / ("varnol-headless-test-" + name));
+    if (saved) {
+        setenv("ASAN_OPTIONS", savedOptions.c_str(), 1);
+    } else {
+        unsetenv("ASAN_OPTIONS");
+    }
 }

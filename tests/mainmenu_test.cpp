@@ -149,3 +149,53 @@ TEST(MainMenu, EnterStartsAGameThatComesBackToTheRebuiltDemo) {
     EXPECT_EQ(StateNumber(run.frames[back + 1], "DemoIndex"), 5);
     EXPECT_EQ(StateNumber(run.frames[back + 1], "MenuTimer"), 249);
 }
+
+TEST(MainMenu, UpdateNoteShowsIn31FramesOfEverySixtyWithADingOnceASecond) {
+    namespace fs = std::filesystem;
+    const fs::path dir = ProgramDir("note");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string cmd = std::string(VARNOL_HEADLESS_EXE) + " --dir " + dir.string() +
+                            " --scene menu-note --frames 130 --trace " + (dir / "trace.jsonl").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir / "trace.jsonl");
+    std::vector<std::string> frames;
+    for (std::string line; std::getline(in, line);) frames.push_back(line);
+    ASSERT_EQ(frames.size(), 130u);
+    for (int k = 1; k <= 130; ++k) {
+        const std::string& line = frames[static_cast<size_t>(k - 1)];
+        EXPECT_EQ(line.find("[\"green\",1.5,1,\"updated version 1.3 available\"]") != std::string::npos,
+                  k % 60 <= 30)
+            << "menu frame " << k;
+        EXPECT_EQ(Played(line, "dingsnd"), k % 60 == 0 ? 1 : 0) << "menu frame " << k;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(MainMenu, AHeldJoypadButtonStartsGamesOnlyWithTheJoypadOnAndAgainRightAfterOne) {
+    // First start: a pad appears, the options turn it on (F3), quitting keeps that.
+    const int options = MenuFrame(5);
+    const std::string setup = std::string(kToTheMenu) + At(3, "joy-up 0") + At(options, "press 9") +
+                              At(options + 3, "press 114") + At(options + 6, "press 27") +
+                              At(options + 9, "press 27") + At(options + 11, "press 89");
+    const ProgramRun first = RunProgramScript(setup, "joypad", 1000);
+    ASSERT_EQ(first.code, 0) << first.stderrText;
+    ASSERT_EQ(StateNumber(first.frames.back(), "JoyEnabled"), 1);
+
+    // Second start (no notice): the fire button goes down in menu frame 7 and
+    // stays down; Escape and Y end each game.
+    std::string script = "1 press 27\n" + At(10, "joy-down 0");
+    for (int f = 200; f < 1200; f += 300) script += At(f, "press 27") + At(f + 2, "press 89");
+    const ProgramRun run = RunProgramScript(script, "joypad", 1200, false);
+    ASSERT_EQ(run.code, 0) << run.stderrText;
+    ASSERT_TRUE(IsMenuFrame(run.frames[9]));
+    EXPECT_EQ(StateNumber(run.frames[10], "DemoMode"), 0);  // the game of the held button
+    size_t back = 11;
+    while (back < run.frames.size() && !IsMenuFrame(run.frames[back])) ++back;
+    ASSERT_LT(back + 1, run.frames.size()) << "the game never returned to the menu";
+    // One menu frame, and the button still held starts the next game.
+    EXPECT_EQ(StateNumber(run.frames[back], "DemoMode"), 1);
+    EXPECT_FALSE(IsMenuFrame(run.frames[back + 1]));
+    EXPECT_EQ(StateNumber(run.frames[back + 1], "DemoMode"), 0);
+    std::filesystem::remove_all(ProgramDir("joypad"));
+}

@@ -65,6 +65,20 @@ TEST(Keyboard, PressesCountOnceAndFlushForgets) {
     in.Flush();
 }
 
+TEST(Keyboard, FlushForgetsJoypadPressesButNotAHeldButton) {
+    InputState& in = Input();
+    in.Flush();
+    in.JoyButtonEvent(0, true);
+    FlushKeyboard();
+    EXPECT_EQ(IsJoyButtonDown(0), 1);
+    EXPECT_EQ(CountJoyButtonPresses(0), 0);
+    in.JoyButtonEvent(0, false);
+    in.JoyButtonEvent(0, true);  // pressed anew
+    EXPECT_EQ(CountJoyButtonPresses(0), 1);
+    in.JoyButtonEvent(0, false);
+    in.Flush();
+}
+
 TEST(Keyboard, ScriptedEventsArriveAfterTheirFrame) {
     std::vector<ScriptEvent> events;
     std::string error;

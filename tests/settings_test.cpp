@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         old_ = fs::current_path();
         dir_ = fs::temp_directory_path() /
-               ("varnol-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("varnol-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::current_path(dir_);
@@ -324,4 +325,22 @@ TEST_F(SettingsFileTest, FirstRunWritesA248ByteFileAtQuitAndTheNextRunKeepsIt) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadAll("trace.jsonl").find("\"FirstRun\":1"), std::string::npos);
     EXPECT_EQ(ReadAll("Settings.dat"), first);
+}
+
+TEST_F(SettingsFileTest, KeysAndScreenModeChangedOnTheOptionsScreenAreSavedAtQuit) {
+    // Notice, intro, Tab for the options, F1, F2 with five answers, Escape, then quit.
+    WriteAll("input.txt",
+             "5 press 13\n30 press 27\n60 press 9\n80 press 112\n90 press 113\n"
+             "200 press 65\n201 press 68\n202 press 87\n203 press 32\n204 press 80\n"
+             "210 press 27\n230 press 27\n240 press 89\n");
+    const std::string cmd = std::string(VARNOL_HEADLESS_EXE) + " --dir " + dir_.string() +
+                            " --frames 3000 --input input.txt 2>stderr.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    SetDefaultSettings();
+    EXPECT_EQ(LoadCapturingStderr(), "");
+    EXPECT_EQ(Fullscreen, 1);
+    EXPECT_EQ((std::vector<int>{KeyLeft, KeyRight, KeyThrust, KeyFire, KeyPause}),
+              (std::vector<int>{65, 68, 87, 32, 80}));
 }

@@ -34,6 +34,7 @@ protected:
             }
         }
         SetTimeSource(&clock_);
+        OpenGraphics(1024, 768, 0, 60, 0);  // a fresh 60 Hz schedule on this clock
         ClearGameLists();
         Input().Flush();
         SeedRandom(20261217);
@@ -52,6 +53,7 @@ protected:
     void TearDown() override {
         SetTracer(nullptr);
         SetInputDevice(nullptr);
+        OpenGraphics(1024, 768, 0, 60, 0);  // leave no schedule on this clock behind
         SetTimeSource(nullptr);
         Input().Flush();
         ClearGameLists();

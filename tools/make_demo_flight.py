@@ -177,6 +177,7 @@ class Pilot:
         self.route = route
         self.leg = 0
         self.drift = 0
+        self.bounces_at_start = 0  # wall bounces when the current leg began
 
     def target(self):
         return self.route[self.leg % len(self.route)]
@@ -216,8 +217,6 @@ class Pilot:
         thrust = abs(diff) < 35 and along < want_speed
         return left, right, thrust
 
-    bounces_at_start = 0
-
 
 def fly():
     ship = Ship()
@@ -225,7 +224,6 @@ def fly():
     records = []
     for frame in range(RECORDS - 1):
         left = right = thrust = False
-        fire = 0
         if frame < 7:
             pass  # at rest on the start position
         elif frame < 34:

@@ -54,7 +54,7 @@ void MoveDrifting(enemies& e) {
 
 void MoveHoming(enemies& e) {
     const bool knocked = e.hitbounces > 0;
-    float a = EnemyAimAngle;
+    float a = 0;  // the aim; none is taken during a knock-back
     if (knocked) {
         e.hitbounces -= 1;
         e.x += e.hitspeedx;

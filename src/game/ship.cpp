@@ -19,6 +19,8 @@ VARNOL_TRACE(TurnAccel);
 VARNOL_TRACE(TurnMax);
 VARNOL_TRACE(TurnDamping);
 VARNOL_TRACE(PlayerGravity);
+VARNOL_TRACE(JoyThrustButton);
+VARNOL_TRACE(JoyFireButton);
 
 void BounceSound() { Sound::Play("EnemyBounceSnd"); }
 }  // namespace

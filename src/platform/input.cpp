@@ -30,7 +30,8 @@ void InputState::JoyButtonEvent(int button, bool isDown) {
 void InputState::Flush() {
     std::memset(down, 0, sizeof down);
     std::memset(presses, 0, sizeof presses);
-    std::memset(joyDown, 0, sizeof joyDown);
+    // A joypad button still held stays held: the pad reports its buttons as
+    // they are, so a held button goes on acting after a flush.
     std::memset(joyPresses, 0, sizeof joyPresses);
 }
 

@@ -26,6 +26,8 @@ struct InputState {
     // A press counts once, on the change from up to down (no auto-repeat).
     void KeyEvent(int code, bool isDown);
     void JoyButtonEvent(int button, bool isDown);
+    // Forgets the keys' presses and held state and the joypad's presses; a
+    // joypad button held down stays down.
     void Flush();
 };
 InputState& Input();

@@ -144,7 +144,5 @@ int SaveSettings() {
 }
 
 namespace {
-VARNOL_TRACE(JoyButtonsSwapped);
-VARNOL_TRACE(JoyThrustButton);
-VARNOL_TRACE(JoyFireButton);
+VARNOL_TRACE(JoyButtonsSwapped);  // the pad's two buttons are traced with the ship's controls
 }  // namespace
