@@ -200,6 +200,37 @@ TEST_F(TPolyTest, VertexColoursAreArgbBits) {
     EXPECT_EQ(screen.colours[7], (std::vector<int>{0x12, 0x34, 0x56, 0x00}));
 }
 
+TEST_F(TPolyTest, LineOfAlphaZeroAtBothEndsIsTracedButNotSent) {
+    struct Case {
+        uint32_t colour1, colour2;
+        bool sent;
+    };
+    const Case cases[] = {
+        {0x00FFFFFFu, 0x00FFFFFFu, false},  // white, but no alpha: invisible
+        {0x00000000u, 0x00123456u, false},
+        {0x01FFFFFFu, 0x00FFFFFFu, true},   // one end shows
+        {0x00FFFFFFu, 0xFF000000u, true},
+        {0x80000000u, 0x80000000u, true},   // black with alpha darkens under the alpha blend
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour1);
+        screen.log.clear();
+        tracer.lines.clear();
+        TPoly::_Begin();
+        TPoly::Line(&dot, 0, 0, 0, static_cast<int32_t>(c.colour1), 10, 0, static_cast<int32_t>(c.colour2), 5, 1, 0);
+        TPoly::_End();
+        ASSERT_EQ(tracer.lines.size(), 1u);
+        EXPECT_EQ(tracer.lines[0], (DrawnLine{0, 0, 10, 0, static_cast<int32_t>(c.colour1), 5}));
+        EXPECT_EQ(screen.log, c.sent ? Join({Strip(8, true), {"end"}}) : std::vector<std::string>{"end"});
+    }
+    // A skipped line leaves the batch as it was: the next one binds and draws.
+    screen.log.clear();
+    TPoly::_Begin();
+    TPoly::Line(&dot, 0, 0, 0, 0x00FFFFFF, 10, 0, 0x00FFFFFF, 5, 1, 0);
+    Line(0, 5, 10, 5);
+    EXPECT_EQ(screen.log, Strip(8, true));
+}
+
 TEST_F(TPolyTest, ZeroLengthLineDrawsNothingAndLeavesLaterLinesAlone) {
     Line(100, 200, 100, 200);
     EXPECT_TRUE(screen.log.empty());

@@ -26,6 +26,8 @@ FrameRef CurrentGLFrame;
 
 bool ValidFrame(ImageHandle image, int frame) { return image && frame >= 0 && frame < image->frames; }
 
+uint32_t AlphaOf(int32_t colour) { return static_cast<uint32_t>(colour) >> 24; }
+
 float* PutVertex(float* v, float x, float y, int32_t colour, float u, float tv) {
     v[0] = x;
     v[1] = y;
@@ -142,6 +144,8 @@ int TPoly::Line(ImageHandle image, int frame, float x1, float y1, int32_t colour
     if (n == 0) return 0;
     vertices.resize(static_cast<size_t>(n));
     if (TraceSink* t = Tracer()) t->OnLine(x1, y1, x2, y2, colour1, width);
+    // Both ends of alpha 0: invisible under either blend, so never sent.
+    if (AlphaOf(colour1) == 0 && AlphaOf(colour2) == 0) return 0;
     Draw(image, frame, vertices, kTriangleStrip, 1);
     return 0;
 }

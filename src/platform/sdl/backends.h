@@ -13,6 +13,8 @@
 // virtual-key code; 0 for keys the game has no code for.
 int ScancodeToVirtualKey(int scancode, int keycode, bool numLock);
 
+struct GLLineBatch;
+
 class GLScreen : public ScreenDevice {
 public:
     // hidden: an invisible window, for rendering screenshots offscreen.
@@ -37,14 +39,18 @@ public:
 
 private:
     void SetViewport();
+    void FlushLines();
+    void DrawLineBatch();
+    bool DrawCachedLines();
     bool hidden_;
     void* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool vsync_ = false;
     bool inPrimitive_ = false;
-    unsigned polyTexture_ = 0;      // the glow lines' texture
-    bool polyTextureLost_ = false;  // a sprite has bound another since
+    unsigned polyTexture_ = 0;  // the glow lines' texture
+    int blendMode_ = kBlendAdditive;
+    std::shared_ptr<GLLineBatch> batch_;  // glow lines not yet sent
     int logicalW_ = 1024, logicalH_ = 768;
     std::vector<TImage*> uploads_;
     std::vector<std::shared_ptr<void>> textures_;  // per image, freed with the screen

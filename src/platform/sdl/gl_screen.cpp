@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,10 +11,71 @@
 #include "platform/sdl/backends.h"
 
 namespace {
+// An image's textures. Sprites of an image with several frames come from one
+// sheet holding every frame, each with a one-texel border repeating its edge
+// (so that filtering at the edges matches a texture of its own): drawing
+// frame after frame then never switches textures, which costs far more than
+// the drawing itself on software renderers. Glow lines sample a texture of
+// one frame, mip-mapped; an image used for lines keeps such a texture per
+// frame for its sprites as well.
 struct FrameTextures {
-    std::vector<GLuint> names;
+    std::vector<GLuint> names;    // per frame; empty while the sheet serves
     std::vector<bool> lineReady;  // has the halved level that glow lines sample
+    GLuint sheet = 0;
+    int columns = 0, sheetW = 0, sheetH = 0;
 };
+
+constexpr int kBorder = 1;
+
+void SetSpriteFilter() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void MakeFrameTextures(const TImage& image, FrameTextures& tex) {
+    tex.names.resize(static_cast<size_t>(image.frames));
+    glGenTextures(image.frames, tex.names.data());
+    for (int f = 0; f < image.frames; ++f) {
+        glBindTexture(GL_TEXTURE_2D, tex.names[static_cast<size_t>(f)]);
+        SetSpriteFilter();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels[static_cast<size_t>(f)].data());
+    }
+}
+
+// All frames on one sheet; false when the sheet would be too large.
+bool MakeSheet(const TImage& image, FrameTextures& tex) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const int cellW = image.width + 2 * kBorder, cellH = image.height + 2 * kBorder;
+    int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(image.frames))));
+    while (columns > 1 && columns * cellW > maxSize) --columns;
+    const int rows = (image.frames + columns - 1) / columns;
+    if (columns * cellW > maxSize || rows * cellH > maxSize) return false;
+    tex.columns = columns;
+    tex.sheetW = columns * cellW;
+    tex.sheetH = rows * cellH;
+    std::vector<uint8_t> sheet(static_cast<size_t>(tex.sheetW) * tex.sheetH * 4, 0);
+    for (int f = 0; f < image.frames; ++f) {
+        const auto& px = image.pixels[static_cast<size_t>(f)];
+        const int x0 = (f % columns) * cellW, y0 = (f / columns) * cellH;
+        for (int y = 0; y < cellH; ++y) {
+            const int sy = std::clamp(y - kBorder, 0, image.height - 1);
+            for (int x = 0; x < cellW; ++x) {
+                const int sx = std::clamp(x - kBorder, 0, image.width - 1);
+                std::memcpy(&sheet[(static_cast<size_t>(y0 + y) * tex.sheetW + x0 + x) * 4],
+                            &px[(static_cast<size_t>(sy) * image.width + sx) * 4], 4);
+            }
+        }
+    }
+    glGenTextures(1, &tex.sheet);
+    glBindTexture(GL_TEXTURE_2D, tex.sheet);
+    SetSpriteFilter();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tex.sheetW, tex.sheetH, 0, GL_RGBA, GL_UNSIGNED_BYTE, sheet.data());
+    return true;
+}
 
 SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
 
@@ -40,6 +103,170 @@ bool FindFullScreenMode(int width, int height, SDL_DisplayMode& best) {
     }
     return false;
 }
+
+void ApplyBlend(int mode) {
+    if (mode == kBlendAlpha) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
+}
+
+// Entry points beyond OpenGL 1.1, looked up once the context exists.
+struct GLExtras {
+    PFNGLMULTIDRAWARRAYSPROC multiDrawArrays = nullptr;
+    PFNGLBLENDFUNCSEPARATEPROC blendFuncSeparate = nullptr;
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    bool framebuffers = false;  // drawing into textures works
+
+    void Load() {
+        auto get = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+        multiDrawArrays = reinterpret_cast<PFNGLMULTIDRAWARRAYSPROC>(get("glMultiDrawArrays"));
+        blendFuncSeparate = reinterpret_cast<PFNGLBLENDFUNCSEPARATEPROC>(get("glBlendFuncSeparate"));
+        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(get("glGenFramebuffers"));
+        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(get("glBindFramebuffer"));
+        framebufferTexture2D = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(get("glFramebufferTexture2D"));
+        checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(get("glCheckFramebufferStatus"));
+        deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(get("glDeleteFramebuffers"));
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const bool gl3 = version && version[0] >= '3' && version[0] <= '9';
+        const bool arb = SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object") == SDL_TRUE;
+        framebuffers = (gl3 || arb) && blendFuncSeparate && genFramebuffers && bindFramebuffer &&
+                       framebufferTexture2D && checkFramebufferStatus && deleteFramebuffers;
+    }
+};
+GLExtras gl;
+
+// Batches of glow lines at least this large (in pixels covered, overlaps
+// counted) that come again unchanged, as the playfield border does every
+// frame, are drawn once into a layer and then laid over the screen: a few
+// hundred thousand pixels of filtered, blended texture become a plain copy
+// of the part of the screen they touch.
+constexpr double kCacheArea = 100000;
+constexpr size_t kCacheEntries = 6;
+constexpr int kTile = 32;
+
+struct CachedLines;
+}  // namespace
+
+struct GLLineBatch {
+    std::vector<float> xyz, uv;
+    std::vector<uint8_t> rgba;
+    std::vector<GLint> firsts;
+    std::vector<GLsizei> counts;
+    std::vector<bool> fans;
+    std::vector<std::unique_ptr<CachedLines>> cache;
+    uint64_t uses = 0;
+
+    size_t Vertices() const { return xyz.size() / 3; }
+    void Clear() {
+        xyz.clear();
+        uv.clear();
+        rgba.clear();
+        firsts.clear();
+        counts.clear();
+        fans.clear();
+    }
+    template <typename F>
+    void ForEachTriangle(F f) const {
+        for (size_t p = 0; p < counts.size(); ++p) {
+            const int first = firsts[p], n = counts[p];
+            for (int k = 2; k < n; ++k) {
+                const int a = fans[p] ? first : first + k - 2;
+                f(&xyz[static_cast<size_t>(a) * 3], &xyz[static_cast<size_t>(first + k - 1) * 3],
+                  &xyz[static_cast<size_t>(first + k) * 3]);
+            }
+        }
+    }
+    double CoveredArea() const {
+        double area = 0;
+        ForEachTriangle([&](const float* a, const float* b, const float* c) {
+            area += std::fabs((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1])) * 0.5;
+        });
+        return area;
+    }
+    uint64_t Hash(int blend, unsigned texture) const {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](const void* data, size_t size) {
+            const auto* p = static_cast<const uint8_t*>(data);
+            for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        };
+        mix(&blend, sizeof blend);
+        mix(&texture, sizeof texture);
+        mix(xyz.data(), xyz.size() * sizeof(float));
+        mix(uv.data(), uv.size() * sizeof(float));
+        mix(rgba.data(), rgba.size());
+        mix(counts.data(), counts.size() * sizeof(GLsizei));
+        return h;
+    }
+    // Screen rectangles (x0, y0, x1, y1) of the tiles the triangles' boxes
+    // touch, runs along a row joined.
+    std::vector<std::array<float, 4>> Tiles(int width, int height) const {
+        const int cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+        std::vector<bool> touched(static_cast<size_t>(cols) * rows, false);
+        ForEachTriangle([&](const float* a, const float* b, const float* c) {
+            const float x0 = std::min({a[0], b[0], c[0]}), x1 = std::max({a[0], b[0], c[0]});
+            const float y0 = std::min({a[1], b[1], c[1]}), y1 = std::max({a[1], b[1], c[1]});
+            if (x1 < 0 || y1 < 0 || x0 >= width || y0 >= height) return;
+            const int c0 = std::max(0, static_cast<int>(x0) / kTile);
+            const int c1 = std::min(cols - 1, static_cast<int>(x1) / kTile);
+            const int r0 = std::max(0, static_cast<int>(y0) / kTile);
+            const int r1 = std::min(rows - 1, static_cast<int>(y1) / kTile);
+            for (int r = r0; r <= r1; ++r)
+                for (int col = c0; col <= c1; ++col) touched[static_cast<size_t>(r) * cols + col] = true;
+        });
+        std::vector<std::array<float, 4>> rects;
+        for (int r = 0; r < rows; ++r) {
+            for (int col = 0; col < cols;) {
+                if (!touched[static_cast<size_t>(r) * cols + col]) {
+                    ++col;
+                    continue;
+                }
+                int end = col;
+                while (end < cols && touched[static_cast<size_t>(r) * cols + end]) ++end;
+                rects.push_back({static_cast<float>(col * kTile), static_cast<float>(r * kTile),
+                                 static_cast<float>(std::min(end * kTile, width)),
+                                 static_cast<float>(std::min((r + 1) * kTile, height))});
+                col = end;
+            }
+        }
+        return rects;
+    }
+};
+
+namespace {
+struct CachedLines {
+    uint64_t hash = 0;
+    int blend = 0;
+    unsigned texture = 0;
+    std::vector<float> xyz, uv;
+    std::vector<uint8_t> rgba;
+    std::vector<GLsizei> counts;
+    std::vector<bool> fans;
+    uint64_t lastUse = 0;
+    GLuint colour = 0, framebuffer = 0;
+    std::vector<std::array<float, 4>> tiles;
+
+    void Take(const GLLineBatch& b) {
+        xyz = b.xyz;
+        uv = b.uv;
+        rgba = b.rgba;
+        counts = b.counts;
+        fans = b.fans;
+    }
+    bool Same(const GLLineBatch& b) const {
+        return xyz == b.xyz && uv == b.uv && rgba == b.rgba && counts == b.counts && fans == b.fans;
+    }
+    void Release() {
+        if (framebuffer && gl.deleteFramebuffers) gl.deleteFramebuffers(1, &framebuffer);
+        if (colour) glDeleteTextures(1, &colour);
+        framebuffer = colour = 0;
+    }
+};
 }  // namespace
 
 GLScreen::~GLScreen() {
@@ -59,6 +286,7 @@ void GLScreen::Open(int width, int height, bool fullscreen, const std::string& c
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // flat 2D: a depth buffer only costs
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (hidden_) flags |= SDL_WINDOW_HIDDEN;
     SDL_DisplayMode mode{};
@@ -81,6 +309,8 @@ void GLScreen::Open(int width, int height, bool fullscreen, const std::string& c
         std::fprintf(stderr, "cannot create the drawing context: %s\n", SDL_GetError());
         return;
     }
+    gl.Load();
+    batch_ = std::make_shared<GLLineBatch>();
     vsync_ = fullscreen_ && SDL_GL_SetSwapInterval(1) == 0;
     if (!fullscreen_) SDL_GL_SetSwapInterval(0);
     SetViewport();
@@ -111,6 +341,7 @@ void GLScreen::HideMouse() { SDL_ShowCursor(SDL_DISABLE); }
 
 void GLScreen::Clear() {
     if (!context_) return;
+    FlushLines();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -123,27 +354,30 @@ void GLScreen::UploadImage(TImage& image) {
     auto holder = std::make_shared<FrameTextures>();
     textures_.push_back(holder);
     FrameTextures* tex = holder.get();
-    tex->names.resize(static_cast<size_t>(image.frames));
     tex->lineReady.assign(static_cast<size_t>(image.frames), false);
-    glGenTextures(image.frames, tex->names.data());
-    for (int f = 0; f < image.frames; ++f) {
-        glBindTexture(GL_TEXTURE_2D, tex->names[static_cast<size_t>(f)]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.pixels[static_cast<size_t>(f)].data());
-    }
+    if (image.frames < 2 || !MakeSheet(image, *tex)) MakeFrameTextures(image, *tex);
     image.deviceData = tex;
 }
 
 void GLScreen::DrawImage(const TImage& image, int frame, double x, double y, const DrawState& s) {
     if (!context_ || !image.deviceData) return;
+    // Fully transparent: nothing shows under either blend.
+    if (s.alpha <= 0) return;
+    FlushLines();
     const auto* tex = static_cast<const FrameTextures*>(image.deviceData);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex->names[static_cast<size_t>(frame)]);
-    polyTextureLost_ = true;
+    // Texture coordinates of the frame's corners.
+    double u0 = 0, v0 = 0, du = 1, dv = 1;
+    if (tex->names.empty()) {
+        glBindTexture(GL_TEXTURE_2D, tex->sheet);
+        const int cellW = image.width + 2 * kBorder, cellH = image.height + 2 * kBorder;
+        u0 = static_cast<double>((frame % tex->columns) * cellW + kBorder) / tex->sheetW;
+        v0 = static_cast<double>((frame / tex->columns) * cellH + kBorder) / tex->sheetH;
+        du = static_cast<double>(image.width) / tex->sheetW;
+        dv = static_cast<double>(image.height) / tex->sheetH;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, tex->names[static_cast<size_t>(frame)]);
+    }
     const double rad = s.rotation * 3.14159265358979323846 / 180.0;
     const double c = std::cos(rad), sn = std::sin(rad);
     const double cx[4] = {0, 1, 1, 0}, cy[4] = {0, 0, 1, 1};
@@ -152,7 +386,7 @@ void GLScreen::DrawImage(const TImage& image, int frame, double x, double y, con
     for (int i = 0; i < 4; ++i) {
         const double lx = (cx[i] * image.width - image.handleX) * s.scaleX;
         const double ly = (cy[i] * image.height - image.handleY) * s.scaleY;
-        glTexCoord2d(cx[i], cy[i]);
+        glTexCoord2d(u0 + cx[i] * du, v0 + cy[i] * dv);
         glVertex2d(x + lx * c - ly * sn, y + lx * sn + ly * c);
     }
     glEnd();
@@ -166,6 +400,12 @@ void GLScreen::PolyBindTexture(const TImage& image, int frame) {
     if (!context_ || !image.deviceData) return;
     auto* tex = static_cast<FrameTextures*>(image.deviceData);
     const size_t f = static_cast<size_t>(frame);
+    if (tex->names.empty()) {
+        FlushLines();
+        MakeFrameTextures(image, *tex);  // its sprites follow to these
+    }
+    // Lines of one texture gather into one batch, bracket after bracket.
+    if (tex->names[f] != polyTexture_ || !tex->lineReady[f]) FlushLines();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex->names[f]);
     if (!tex->lineReady[f]) {
@@ -183,56 +423,178 @@ void GLScreen::PolyBindTexture(const TImage& image, int frame) {
     }
     glShadeModel(GL_SMOOTH);
     polyTexture_ = tex->names[f];
-    polyTextureLost_ = false;
 }
 
 void GLScreen::PolyBegin(bool fan) {
     if (!context_) return;
-    if (inPrimitive_) glEnd();
-    if (polyTextureLost_) {
-        // Sprites were drawn since the lines' texture was bound.
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, polyTexture_);
-        polyTextureLost_ = false;
-    }
-    glBegin(fan ? GL_POLYGON : GL_TRIANGLE_STRIP);
+    GLLineBatch& b = *batch_;
+    if (inPrimitive_) PolyEnd();
+    b.firsts.push_back(static_cast<GLint>(b.Vertices()));
+    b.counts.push_back(0);
+    b.fans.push_back(fan);
     inPrimitive_ = true;
 }
 
-void GLScreen::PolyVertex(float x, float y, float z, float nx, float ny, float nz, const uint8_t rgba[4], float u,
-                          float v) {
+void GLScreen::PolyVertex(float x, float y, float z, float, float, float, const uint8_t rgba[4], float u, float v) {
     if (!inPrimitive_) return;
-    glColor4ubv(rgba);
-    glNormal3f(nx, ny, nz);
-    glTexCoord2f(u, v);
-    glVertex3f(x, y, z);
+    // The normal plays no part without lighting.
+    GLLineBatch& b = *batch_;
+    b.xyz.insert(b.xyz.end(), {x, y, z});
+    b.rgba.insert(b.rgba.end(), rgba, rgba + 4);
+    b.uv.insert(b.uv.end(), {u, v});
 }
 
 void GLScreen::PolyEnd() {
     if (!inPrimitive_) return;
-    glEnd();
+    GLLineBatch& b = *batch_;
+    b.counts.back() = static_cast<GLsizei>(b.Vertices()) - b.firsts.back();
     inPrimitive_ = false;
+}
+
+void GLScreen::DrawLineBatch() {
+    GLLineBatch& b = *batch_;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, polyTexture_);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, b.xyz.data());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, b.rgba.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, b.uv.data());
+    // Runs of strips go in one call; a fan is a polygon of its own.
+    size_t i = 0;
+    while (i < b.counts.size()) {
+        size_t j = i;
+        while (j < b.counts.size() && b.fans[j] == b.fans[i]) ++j;
+        if (b.fans[i]) {
+            for (size_t k = i; k < j; ++k)
+                if (b.counts[k] > 0) glDrawArrays(GL_POLYGON, b.firsts[k], b.counts[k]);
+        } else if (gl.multiDrawArrays) {
+            gl.multiDrawArrays(GL_TRIANGLE_STRIP, &b.firsts[i], &b.counts[i], static_cast<GLsizei>(j - i));
+        } else {
+            for (size_t k = i; k < j; ++k)
+                if (b.counts[k] > 0) glDrawArrays(GL_TRIANGLE_STRIP, b.firsts[k], b.counts[k]);
+        }
+        i = j;
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void GLScreen::FlushLines() {
+    if (!context_ || !batch_) return;
+    PolyEnd();
+    GLLineBatch& b = *batch_;
+    if (b.counts.empty()) return;
+    if (!DrawCachedLines()) DrawLineBatch();
+    b.Clear();
+}
+
+bool GLScreen::DrawCachedLines() {
+    GLLineBatch& b = *batch_;
+    if (!gl.framebuffers || b.CoveredArea() < kCacheArea) return false;
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    if (vp[2] != logicalW_ || vp[3] != logicalH_) return false;  // scaled: drawn directly
+    const uint64_t hash = b.Hash(blendMode_, polyTexture_);
+    auto& cache = batch_->cache;
+    auto it = std::find_if(cache.begin(), cache.end(), [&](const std::unique_ptr<CachedLines>& c) {
+        return c->hash == hash && c->blend == blendMode_ && c->texture == polyTexture_ && c->Same(b);
+    });
+    if (it == cache.end()) {
+        // First sight: drawn as it comes, kept to be recognised next time.
+        if (cache.size() >= kCacheEntries) {
+            // Batches only seen once go first, then the longest unused.
+            auto victim = std::min_element(cache.begin(), cache.end(), [](const auto& x, const auto& y) {
+                return std::pair(x->colour != 0, x->lastUse) < std::pair(y->colour != 0, y->lastUse);
+            });
+            (*victim)->Release();
+            cache.erase(victim);
+        }
+        auto entry = std::make_unique<CachedLines>();
+        entry->hash = hash;
+        entry->blend = blendMode_;
+        entry->texture = polyTexture_;
+        entry->Take(b);
+        entry->lastUse = ++batch_->uses;
+        cache.push_back(std::move(entry));
+        return false;
+    }
+    CachedLines& c = **it;
+    c.lastUse = ++batch_->uses;
+    if (!c.colour) {
+        // Seen again: rendered once on its own into a layer that holds, per
+        // pixel, what the lines add (colour) and how much of what lies below
+        // shows through (alpha).
+        glGenTextures(1, &c.colour);
+        glBindTexture(GL_TEXTURE_2D, c.colour);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, logicalW_, logicalH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.genFramebuffers(1, &c.framebuffer);
+        gl.bindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
+        gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.colour, 0);
+        const bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete) {
+            glViewport(0, 0, logicalW_, logicalH_);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (blendMode_ == kBlendAlpha)
+                gl.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+            else
+                gl.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            DrawLineBatch();
+        }
+        gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        SetViewport();
+        ApplyBlend(blendMode_);
+        if (!complete) {
+            gl.framebuffers = false;  // no layers on this device: lines go directly
+            c.Release();
+            return false;
+        }
+        c.tiles = b.Tiles(logicalW_, logicalH_);
+    }
+    // The layer over the screen where the lines fall: below * alpha + colour.
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, c.colour);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBlendFunc(GL_ONE, GL_SRC_ALPHA);
+    const float w = static_cast<float>(logicalW_), h = static_cast<float>(logicalH_);
+    glBegin(GL_QUADS);
+    for (const auto& r : c.tiles) {
+        const float xs[4] = {r[0], r[2], r[2], r[0]}, ys[4] = {r[1], r[1], r[3], r[3]};
+        for (int k = 0; k < 4; ++k) {
+            glTexCoord2f(xs[k] / w, 1 - ys[k] / h);
+            glVertex2f(xs[k], ys[k]);
+        }
+    }
+    glEnd();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    ApplyBlend(blendMode_);
+    return true;
 }
 
 void GLScreen::SetBlendMode(int mode) {
     if (!context_) return;
-    if (mode == kBlendAlpha) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    }
+    FlushLines();
+    blendMode_ = mode;
+    ApplyBlend(mode);
 }
 
 bool GLScreen::Present() {
     if (!context_) return false;
-    PolyEnd();
+    FlushLines();
     SDL_GL_SwapWindow(Win(window_));
     return vsync_;
 }
 
 bool GLScreen::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!context_) return false;
-    PolyEnd();
+    FlushLines();
     GLint vp[4];
     glGetIntegerv(GL_VIEWPORT, vp);
     width = vp[2];

@@ -1,0 +1,197 @@
+// The OpenGL screen on SDL's offscreen driver: sprites drawn from a sheet of
+// frames look as from a texture per frame, and a batch of glow lines that
+// comes again is laid over the screen from a layer with the same result as
+// drawing it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "platform/screen.h"
+#include "platform/sdl/backends.h"
+#include "render/tpoly.h"
+
+namespace {
+// A frame of distinct colours and a soft alpha edge, different per frame.
+TImage MakeImage(const char* name, int w, int h, int frames) {
+    TImage image;
+    image.name = name;
+    image.width = w;
+    image.height = h;
+    image.frames = frames;
+    image.handleX = w * 0.5f;
+    image.handleY = h * 0.5f;
+    for (int f = 0; f < frames; ++f) {
+        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+                p[0] = static_cast<uint8_t>(x * 255 / (w - 1));
+                p[1] = static_cast<uint8_t>(y * 255 / (h - 1));
+                p[2] = static_cast<uint8_t>(60 * f + 40);
+                p[3] = static_cast<uint8_t>(x == 0 || y == 0 || x == w - 1 || y == h - 1 ? 255 : 90 + 50 * f);
+            }
+        }
+        image.pixels.push_back(std::move(px));
+    }
+    return image;
+}
+
+// A glow dot: a bright core in a faint halo that reaches the edge.
+TImage MakeDot() {
+    TImage dot;
+    dot.name = "Dot";
+    dot.width = dot.height = 128;
+    dot.frames = 1;
+    std::vector<uint8_t> px(128 * 128 * 4, 255);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const double d = std::hypot(x - 63.5, y - 63.5) / 64;
+            px[(static_cast<size_t>(y) * 128 + x) * 4 + 3] =
+                static_cast<uint8_t>(d < 0.05 ? 255 : std::max(0.0, 40 * (1 - d)));
+        }
+    }
+    dot.pixels.push_back(std::move(px));
+    return dot;
+}
+
+int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int most = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+    return most;
+}
+
+// The system's OpenGL driver keeps allocations of its own past the end; the
+// leak check looks away while it is in use.
+void IgnoreDriverAllocations(bool ignore) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (ignore) {
+        __lsan_disable();
+    } else {
+        __lsan_enable();
+    }
+#else
+    (void)ignore;
+#endif
+}
+
+class GLScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IgnoreDriverAllocations(true);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video driver";
+        screen = std::make_unique<GLScreen>(true);
+        screen->Open(1024, 768, false, "test");
+        if (!screen->IsOpen()) GTEST_SKIP() << "no offscreen screen";
+        SetScreenDevice(screen.get());
+    }
+    void TearDown() override {
+        SetScreenDevice(nullptr);
+        screen.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        IgnoreDriverAllocations(false);
+    }
+    std::vector<uint8_t> Shot() {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(screen->Capture(rgba, w, h));
+        return rgba;
+    }
+    void Sprite(const TImage& image, int frame, double x, double y, float rotation, float scale, int blend) {
+        DrawState s;
+        s.r = 250, s.g = 200, s.b = 150;
+        s.alpha = 0.8f;
+        s.blend = blend;
+        s.rotation = rotation;
+        s.scaleX = s.scaleY = scale;
+        screen->SetBlendMode(blend);
+        screen->DrawImage(image, frame, x, y, s);
+    }
+    std::unique_ptr<GLScreen> screen;
+};
+
+TEST_F(GLScreenTest, FramesFromTheSheetMatchFramesOfTheirOwn) {
+    // Same pixels twice: the first image's frames share a sheet, the second's
+    // are turned into textures of their own by binding them for glow lines.
+    TImage sheet = MakeImage("Sheet", 21, 17, 5), own = MakeImage("Own", 21, 17, 5);
+    screen->UploadImage(sheet);
+    screen->UploadImage(own);
+    for (int f = 0; f < own.frames; ++f) screen->PolyBindTexture(own, f);
+    struct Placement {
+        int frame;
+        double x, y;
+        float rotation, scale;
+        int blend;
+    };
+    const Placement placements[] = {
+        {0, 100, 100, 0, 1, kBlendAlpha},     {4, 200.5, 130.25, 0, 1, kBlendAdditive},
+        {2, 300.3, 200.7, 33, 1, kBlendAlpha}, {3, 500, 400, 0, 3.7f, kBlendAdditive},
+        {1, 700.2, 500.1, 250, 2.5f, kBlendAlpha},
+    };
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.frame);
+        screen->Clear();
+        Sprite(sheet, p.frame, p.x, p.y, p.rotation, p.scale, p.blend);
+        const auto fromSheet = Shot();
+        screen->Clear();
+        Sprite(own, p.frame, p.x, p.y, p.rotation, p.scale, p.blend);
+        const auto fromOwn = Shot();
+        EXPECT_LE(MaxDifference(fromSheet, fromOwn), 1);
+        EXPECT_GT(std::count_if(fromSheet.begin(), fromSheet.end(), [](uint8_t v) { return v > 0 && v < 255; }), 500);
+    }
+}
+
+TEST_F(GLScreenTest, RepeatedLineBatchLooksAsDrawnDirectly) {
+    TImage dot = MakeDot(), back = MakeImage("Back", 64, 64, 1);
+    screen->UploadImage(dot);
+    screen->UploadImage(back);
+    TPoly::Initialise();
+    // Big enough to be kept, in both blends, over a picture below; the second
+    // batch changes every frame and is always drawn directly.
+    for (int blend : {kBlendAlpha, kBlendAdditive}) {
+        SCOPED_TRACE(blend);
+        std::vector<std::vector<uint8_t>> shots;
+        for (int frame = 0; frame < 4; ++frame) {
+            screen->Clear();
+            Sprite(back, 0, 40, 130, 0, 3, kBlendAdditive);
+            Sprite(back, 0, 990, 700, 20, 2, kBlendAdditive);
+            screen->SetBlendMode(blend);
+            TPoly::_Begin();
+            TPoly::Line(&dot, 0, 3, 118, static_cast<int32_t>(0xFF0000FFu), 1021, 118, static_cast<int32_t>(0xFF0000FFu),
+                        40, 1, 0);
+            TPoly::Line(&dot, 0, 23, 138, static_cast<int32_t>(0xFFFF0000u), 23, 720, static_cast<int32_t>(0xFFFF0000u),
+                        40, 1, 0);
+            TPoly::Line(&dot, 0, 100, 700, static_cast<int32_t>(0xFF80FF00u), 1000, 300,
+                        static_cast<int32_t>(0x8000FF80u), 30, 1, 0);
+            TPoly::_End();
+            screen->SetBlendMode(kBlendAdditive);
+            TPoly::_Begin();
+            TPoly::Line(&dot, 0, 500, 400, static_cast<int32_t>(0xFFFFFFFFu), 500.0f + frame * 30, 600,
+                        static_cast<int32_t>(0xFFFFFFFFu), 20, 1, 0);
+            TPoly::_End();
+            shots.push_back(Shot());
+        }
+        // The first frame drew the lines; later ones used the layer.
+        for (size_t i = 1; i < shots.size(); ++i) {
+            SCOPED_TRACE(i);
+            // Only the moving line differs: compare away from it.
+            auto a = shots[0], b = shots[i];
+            for (int y = 380; y < 630; ++y)
+                for (int x = 470; x < 630; ++x)
+                    for (int k = 0; k < 4; ++k) a[(static_cast<size_t>(y) * 1024 + x) * 4 + k] = b[(static_cast<size_t>(y) * 1024 + x) * 4 + k] = 0;
+            EXPECT_LE(MaxDifference(a, b), 1);  // rounding alone
+        }
+        EXPECT_GT(std::count_if(shots[1].begin(), shots[1].end(), [](uint8_t v) { return v > 0 && v < 255; }),
+                  100000);
+    }
+}
+}  // namespace
