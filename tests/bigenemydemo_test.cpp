@@ -164,6 +164,9 @@ TEST_F(BigEnemyDemo, KeysByPhase) {
         if (c.frames < 432) {
             EXPECT_TRUE(BlipsList.IsEmpty()) << label << ": no sparks without the burst";
         }
+        // Whatever phase it ends in, the screen leaves no turn behind for the
+        // images of the next screen (the menu's version text, say).
+        EXPECT_EQ(CurrentDrawState().rotation, 0) << label;
         TearDown();
     }
 }

@@ -76,8 +76,7 @@ inline int Played(const std::string& line, const std::string& key) {
 }
 
 // A menu frame draws the by-line after its keys, so a screen that a key
-// opens never shows it (that screen's first frame still holds the menu lines
-// drawn before the keys). The quit prompt draws it too, under its title.
+// opens never shows it. The quit prompt draws it too, under its title.
 inline bool IsMenuFrame(const std::string& line) {
     return DrewText(line, kMenuByLine) && !DrewText(line, "exit to windows?");
 }

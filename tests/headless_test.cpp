@@ -96,3 +96,23 @@ TEST(Headless, ScreenshotFolderIsCreatedAndAWriteFailureEndsTheRun) {
         unsetenv("ASAN_OPTIONS");
     }
 }
+
+TEST(Headless, StateHoldsTheValuesThatStartUpSets) {
+    // Passed through to the program: its last argument becomes CommandArg.
+    const RunResult run = RunHeadless("--frames 1 -- -w", "startup-values");
+    ASSERT_EQ(run.code, 0);
+    const auto lines = Lines(run.trace);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string& state = lines[0];
+    for (const char* item : {"\"CommandArg\":\"-w\"", "\"VersionString\":\"1.2\"", "\"PlatformName\":\"windows\"",
+                             "\"WindowCaption\":\"Varnol v1.2\"", "\"SoundCount\":33", "\"MasterVolume\":1,"})
+        EXPECT_NE(state.find(item), std::string::npos) << item;
+    // The tables that start-up loads for good, each with its lines.
+    for (const char* name : {"TitleLineCount", "RingALineCount", "RingBLineCount", "CoreLineCount", "BlastLineCount",
+                             "LogoLineCount"}) {
+        const std::string key = std::string("\"") + name + "\":";
+        const size_t at = state.find(key);
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_GT(std::atoi(state.c_str() + at + key.size()), 0) << name;
+    }
+}

@@ -122,6 +122,10 @@ TEST(MainMenu, EnterStartsAGameThatComesBackToTheRebuiltDemo) {
     EXPECT_TRUE(IsMenuFrame(run.frames[gameStart - 1]));
     const std::string& first = run.frames[gameStart];
     EXPECT_FALSE(IsMenuFrame(first));
+    // The menu lines drawn before Enter was read were cleared away unseen;
+    // the music the menu started for the game is still listed.
+    EXPECT_FALSE(DrewText(first, "'     ' to start"));
+    EXPECT_FALSE(DrewText(first, "v1.2"));
     EXPECT_EQ(StateNumber(first, "DemoMode"), 0);
     EXPECT_EQ(StateNumber(first, "Score"), 0);
     EXPECT_EQ(StateNumber(first, "Level"), 1);
@@ -198,4 +202,23 @@ TEST(MainMenu, AHeldJoypadButtonStartsGamesOnlyWithTheJoypadOnAndAgainRightAfter
     EXPECT_FALSE(IsMenuFrame(run.frames[back + 1]));
     EXPECT_EQ(StateNumber(run.frames[back + 1], "DemoMode"), 0);
     std::filesystem::remove_all(ProgramDir("joypad"));
+}
+
+TEST(MainMenu, AScreenOpenedByAKeyListsOnlyWhatItsFirstFrameShows) {
+    // The menu frame draws its lines before it reads the keys; the screen
+    // that a key opens clears them, and the trace must not list them.
+    const struct {
+        const char* key;
+        const char* own;
+    } cases[] = {{"112", "good luck!"}, {"9", "current controls:"}, {"32", "online highscores"}};
+    for (const auto& c : cases) {
+        const std::string script = std::string(kToTheMenu) + At(MenuFrame(10), std::string("press ") + c.key);
+        const ProgramRun run = RunProgramScript(script, std::string("first-frame-") + c.key, MenuFrame(12));
+        ASSERT_EQ(run.code, 0) << run.stderrText;
+        const std::string& first = run.frames[static_cast<size_t>(MenuFrame(11) - 1)];
+        EXPECT_TRUE(DrewText(first, c.own)) << c.key;
+        EXPECT_FALSE(DrewText(first, "'     ' to start")) << c.key;
+        EXPECT_FALSE(DrewText(first, " enter")) << c.key;
+        std::filesystem::remove_all(ProgramDir(std::string("first-frame-") + c.key));
+    }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/entities.h"
+#include "core/globals.h"
 #include "platform/audio.h"
 #include "platform/embedded.h"
 #include "platform/files.h"
@@ -28,6 +29,8 @@ struct SoundRecord {
 TList<SoundRecord>* SoundList = nullptr;
 float MasterVolume = 1.0f;
 int SoundCount = 0;
+VARNOL_TRACE(MasterVolume);
+VARNOL_TRACE(SoundCount);
 
 AudioDevice& AudioSystem() { return *CurrentAudioDevice(); }
 

@@ -1,5 +1,7 @@
 #include "core/globals.h"
 
+#include "platform/screen.h"
+
 int Score = 0, Level = 1, Wave = 1, Lives = 0, GameOver = 0, DemoMode = 0;
 float BonusTimer = 0;
 
@@ -77,4 +79,8 @@ VARNOL_TRACE(ShowLevel);
 VARNOL_TRACE(ShowFps);
 VARNOL_TRACE(DemoIndex);
 VARNOL_TRACE(EnemyAimAngle);
+VARNOL_TRACE(CommandArg);
+VARNOL_TRACE(VersionString);
+VARNOL_TRACE(PlatformName);
+VARNOL_TRACE(WindowCaption);
 }  // namespace

@@ -32,9 +32,12 @@ void BeginScene(int titleOffset) {
     DrawImageFrame(ImgEnemyBlue, 724, 388, 1);  // destroys it
 }
 
+// The turn goes back to 0 after the ship, so a screen that ends here leaves
+// none behind for the next one's images.
 void DrawShip(float x, float y, float turn) {
     SetDrawRotation(turn);
     DrawImageFrame(ImgShip, x, y, 0);
+    SetDrawRotation(0);
 }
 
 void EndScene() {

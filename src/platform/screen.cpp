@@ -83,7 +83,10 @@ ScreenDevice* CurrentScreenDevice() { return gScreen; }
 void SetPresentHook(PresentHook hook) { gPresentHook = hook; }
 const DrawState& CurrentDrawState() { return gState; }
 
-void Cls() { gScreen->Clear(); }
+void Cls() {
+    if (TraceSink* t = Tracer()) t->OnClear();
+    gScreen->Clear();
+}
 
 void SetColor(int r, int g, int b) {
     gState.r = std::clamp(r, 0, 255);

@@ -13,6 +13,8 @@ struct TraceSink {
     virtual void OnSound(const std::string& key) = 0;
     virtual void OnLine(float x1, float y1, float x2, float y2, int32_t colour, float width) = 0;
     virtual void OnImage(const std::string& image, int frame, double x, double y, const DrawState& state) = 0;
+    // The screen was cleared: what was drawn since the last present will not be shown.
+    virtual void OnClear() {}
 };
 
 TraceSink* Tracer();

@@ -53,4 +53,10 @@ VARNOL_TRACE(LogoAngle);
 VARNOL_TRACE(VisibleLines);
 VARNOL_TRACE(ShapeLineCount);
 VARNOL_TRACE(CityLineCount);
+VARNOL_TRACE(TitleLineCount);
+VARNOL_TRACE(RingALineCount);
+VARNOL_TRACE(RingBLineCount);
+VARNOL_TRACE(CoreLineCount);
+VARNOL_TRACE(BlastLineCount);
+VARNOL_TRACE(LogoLineCount);
 }  // namespace

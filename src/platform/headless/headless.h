@@ -103,6 +103,7 @@ public:
     void OnSound(const std::string& key) override;
     void OnLine(float x1, float y1, float x2, float y2, int32_t colour, float width) override;
     void OnImage(const std::string& image, int frame, double x, double y, const DrawState& state) override;
+    void OnClear() override;
     void EndFrame(int frame, int ms);
 
 private:

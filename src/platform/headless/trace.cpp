@@ -79,6 +79,15 @@ void TraceWriter::OnImage(const std::string& image, int frame, double x, double 
                             std::to_string(s.g) + "," + std::to_string(s.b) + "," + std::to_string(s.blend) + "]");
 }
 
+// A frame lists only what it shows: a screen opened inside another's frame
+// clears what that frame drew before. Sounds stay: they were played.
+void TraceWriter::OnClear() {
+    texts_.clear();
+    lines_.clear();
+    images_.clear();
+    lineCount_ = imageCount_ = 0;
+}
+
 void TraceWriter::EndFrame(int frame, int ms) {
     // Written piece by piece into one string: a trace line per frame must stay
     // cheap, also in the sanitizer build.
