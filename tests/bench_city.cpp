@@ -35,9 +35,9 @@
 #include "render/starfield.h"
 #include "render/tpoly.h"
 
-namespace {
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+#include "bench_gl.h"
 
+namespace {
 // Keeps every drawing call, as the headless runner's --trace-draw does.
 struct DrawRecorder : TraceSink {
     struct Line {
@@ -180,20 +180,7 @@ void BM_HeaviestArenaFrame(benchmark::State& state) {
 BENCHMARK(BM_HeaviestArenaFrame)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_HeaviestArenaFrameGL(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no offscreen video driver");
-        return;
-    }
-    {
-        GLScreen screen(true);
-        SetScreenDevice(&screen);
-        OpenGraphics(1024, 768, 0, 60, 0);
-        if (!screen.IsOpen()) {
-            SetScreenDevice(nullptr);
-            state.SkipWithError("cannot open the offscreen screen");
-            return;
-        }
+    WithOffscreenGL(state, [&](GLScreen&) {
         StartUpOnce();
         // The images go to the new screen.
         LoadImages();
@@ -215,9 +202,7 @@ void BM_HeaviestArenaFrameGL(benchmark::State& state) {
         // The least disturbed single frame, in milliseconds.
         state.counters["fastest_ms"] = fastest;
         ClearGameLists();
-        SetScreenDevice(nullptr);
-    }
-    SDL_Quit();
+    });
 }
 BENCHMARK(BM_HeaviestArenaFrameGL)->Unit(benchmark::kMillisecond)->MinTime(2.0)->ComputeStatistics("min", Fastest);
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/assets.h"
 #include "core/entities.h"
 #include "core/globals.h"
+#include "core/program.h"
 #include "game/bigenemies.h"
 #include "game/bullets.h"
 #include "game/collisions.h"
@@ -34,19 +35,10 @@
 #include "platform/trace.h"
 #include "render/starfield.h"
 #include "render/tpoly.h"
+#include "bench_gl.h"
 #include "trace_recorder.h"
 
 namespace {
-void EnsureTables() {
-    if (SinTable.size() == 361) return;
-    SinTable.assign(361, 0);
-    CosTable.assign(361, 0);
-    for (int i = 0; i <= 360; ++i) {
-        SinTable[static_cast<size_t>(i)] = static_cast<float>(SinDeg(i));
-        CosTable[static_cast<size_t>(i)] = static_cast<float>(CosDeg(i));
-    }
-}
-
 void BuildScene() {
     ClearGameLists();
     SeedRandom(9);
@@ -78,26 +70,7 @@ void BuildScene() {
 // One game frame as the game loop runs it, up to the presentation; the wave
 // logic after it is left out (it only counts down and tests for the end).
 void Frame() {
-    Cls();
-    ReadPlayerControls();
-    UpdateStarfield();
-    UpdatePlayerBullets();
-    MovePlayer();
-    UpdateEnemyBullets();
-    ApplyPlayerPhysics();
-    DrawPlayfieldBorder();
-    UpdateBlips();
-    DrawShip();
-    MoveEnemies();
-    UpdateBigEnemies();
-    DrawEnemies();
-    CollidePlayerWithBigEnemies();
-    BounceEnemiesOffBigEnemies();
-    AbsorbBulletsOnBigEnemies();
-    AbsorbEnemyBulletsOnBigEnemies();
-    CheckEnemyRamsPlayer();
-    CheckEnemyBulletHitsPlayer();
-    DrawHud();
+    StepGameFrame();
     BonusTimer -= 1.8f;
 }
 
@@ -116,7 +89,7 @@ void Report(benchmark::State& state) {
 void BM_GameFrameLogic(benchmark::State& state) {
     RegisterBuiltInFiles();
     LoadImages();
-    EnsureTables();
+    CreateSinTables();
     PrepareStars();
     TraceRecorder rec;
     SetTracer(&rec);
@@ -138,33 +111,16 @@ void BM_GameFrameLogic(benchmark::State& state) {
     ClearGameLists();
     StarsList.Clear();
 }
-// With --benchmark_repetitions the "min" row shows the figure least disturbed
-// by other work on the machine.
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 BENCHMARK(BM_GameFrameLogic)->UseManualTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 void BM_GameFrameOffscreenGL(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no offscreen video driver");
-        return;
-    }
-    {
-        GLScreen screen(true);
-        SetScreenDevice(&screen);
-        OpenGraphics(1024, 768, 0, 60, 0);
-        if (!screen.IsOpen()) {
-            SetScreenDevice(nullptr);
-            state.SkipWithError("cannot open the offscreen screen");
-            return;
-        }
+    WithOffscreenGL(state, [&](GLScreen& screen) {
         RegisterBuiltInFiles();
         LoadImages();
         TPoly::Initialise();
         CenterImageHandles();
         SetBlend(kBlendAdditive);
-        EnsureTables();
+        CreateSinTables();
         PrepareStars();
         for (auto _ : state) {
             BuildScene();
@@ -177,9 +133,7 @@ void BM_GameFrameOffscreenGL(benchmark::State& state) {
         Report(state);
         ClearGameLists();
         StarsList.Clear();
-        SetScreenDevice(nullptr);
-    }
-    SDL_Quit();
+    });
 }
 BENCHMARK(BM_GameFrameOffscreenGL)
     ->UseManualTime()

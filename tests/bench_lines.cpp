@@ -19,6 +19,8 @@
 #include "render/starfield.h"
 #include "render/tpoly.h"
 
+#include "bench_gl.h"
+
 namespace {
 struct Segment {
     float x1, y1, x2, y2;
@@ -60,20 +62,7 @@ void BM_FrameVertices(benchmark::State& state) {
 BENCHMARK(BM_FrameVertices)->Unit(benchmark::kMillisecond);
 
 void BM_FrameOffscreenGL(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no offscreen video driver");
-        return;
-    }
-    {
-        GLScreen screen(true);
-        SetScreenDevice(&screen);
-        OpenGraphics(1024, 768, 0, 60, 0);
-        if (!screen.IsOpen()) {
-            SetScreenDevice(nullptr);
-            state.SkipWithError("cannot open the offscreen screen");
-            return;
-        }
+    WithOffscreenGL(state, [&](GLScreen& screen) {
         RegisterBuiltInFiles();
         LoadImages();
         TPoly::Initialise();
@@ -98,9 +87,7 @@ void BM_FrameOffscreenGL(benchmark::State& state) {
         }
         StarsList.Clear();
         Stars2List.Clear();
-        SetScreenDevice(nullptr);
-    }
-    SDL_Quit();
+    });
 }
 BENCHMARK(BM_FrameOffscreenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace

@@ -21,26 +21,8 @@
 #include "render/linetables.h"
 #include "render/starfield.h"
 
+#include "recording_audio.h"
 #include "trace_recorder.h"
-
-// Passes every call to the headless device and keeps each channel's volume.
-struct VolumeAudio : AudioDevice {
-    explicit VolumeAudio(AudioDevice& device) : inner(device) {}
-    void Init(int channels) override { inner.Init(channels); }
-    int CreateSound(const unsigned char* data, size_t size, bool stream) override {
-        return inner.CreateSound(data, size, stream);
-    }
-    bool Play(int channel, int sound, bool loop) override { return inner.Play(channel, sound, loop); }
-    void SetVolume(int channel, float volume) override {
-        volumes[channel] = volume;
-        inner.SetVolume(channel, volume);
-    }
-    bool IsPlaying(int channel) override { return inner.IsPlaying(channel); }
-    void Stop(int channel) override { inner.Stop(channel); }
-    void SetPaused(int channel, bool paused) override { inner.SetPaused(channel, paused); }
-    AudioDevice& inner;
-    std::map<int, float> volumes;
-};
 
 // What one presented frame drew and played, with the values sampled at its end.
 struct Frame {
@@ -106,12 +88,12 @@ protected:
         if (t->onFrame) t->onFrame(static_cast<int>(t->frames.size()));
     }
 
-    float Volume(int channel) { return audio.volumes.count(channel) ? audio.volumes[channel] : -1; }
+    float Volume(int channel) { return audio.Volume(channel); }
 
     inline static SequenceTest* current = nullptr;
     VirtualClock clock{100000};
     std::unique_ptr<AudioDevice> headless{CreateHeadlessAudio(clock)};
-    VolumeAudio audio{*headless};
+    RecordingAudio audio{*headless};
     TraceRecorder rec;
     std::vector<Frame> frames;
     std::function<void(int)> onFrame;  // called with the number of frames presented so far

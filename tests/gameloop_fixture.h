@@ -14,6 +14,7 @@
 #include "core/assets.h"
 #include "core/entities.h"
 #include "core/globals.h"
+#include "core/program.h"
 #include "platform/audio.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
@@ -48,20 +49,6 @@ struct GameFrameRecord {
 
 class GameFixture : public ::testing::Test {
 protected:
-    struct NullScreen : ScreenDevice {
-        void Open(int, int, bool, const std::string&) override {}
-        void Clear() override {}
-        void UploadImage(TImage&) override {}
-        void DrawImage(const TImage&, int, double, double, const DrawState&) override {}
-        void PolyEnableColorMaterial() override {}
-        void PolyBindTexture(const TImage&, int) override {}
-        void PolyBegin(bool) override {}
-        void PolyVertex(float, float, float, float, float, float, const uint8_t*, float, float) override {}
-        void PolyEnd() override {}
-        void SetBlendMode(int) override {}
-        bool Present() override { return false; }
-    };
-
     struct FrameSink : TraceSink {
         GameFrameRecord current;
         void OnText(const char* font, double column, double row, const std::string& text) override {
@@ -85,7 +72,7 @@ protected:
         SetTimeSource(clock_.get());
         audio_.reset(CreateHeadlessAudio(*clock_));
         SetAudioDevice(audio_.get());
-        SetScreenDevice(&screen_);
+        SetScreenDevice(nullptr);  // a screen that draws nothing
         OpenGraphics(1024, 768, 0, 60, 0);  // a fresh 60 Hz schedule on this clock
         LoadBuiltInImagesOnce();
         CenterImageHandles();
@@ -100,12 +87,7 @@ protected:
         StarsList.Clear();
         Stars2List.Clear();
         CreateLineTables();
-        SinTable.assign(361, 0);
-        CosTable.assign(361, 0);
-        for (int i = 0; i <= 360; ++i) {
-            SinTable[static_cast<size_t>(i)] = static_cast<float>(SinDeg(i));
-            CosTable[static_cast<size_t>(i)] = static_cast<float>(CosDeg(i));
-        }
+        CreateSinTables();
         Score = 0;
         Level = 1;
         Wave = 1;
@@ -166,6 +148,5 @@ private:
     }
 
     std::unique_ptr<AudioDevice> audio_;
-    NullScreen screen_;
     FrameSink sink_;
 };

@@ -11,6 +11,7 @@
 
 #include "core/entities.h"
 #include "core/globals.h"
+#include "core/program.h"
 #include "game/ship.h"
 #include "game/enemies.h"
 #include "platform/headless/headless.h"
@@ -25,14 +26,7 @@ class ShipWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         LoadBuiltInImagesOnce();
-        if (SinTable.size() != 361) {
-            SinTable.assign(361, 0);
-            CosTable.assign(361, 0);
-            for (int i = 0; i <= 360; ++i) {
-                SinTable[static_cast<size_t>(i)] = static_cast<float>(SinDeg(i));
-                CosTable[static_cast<size_t>(i)] = static_cast<float>(CosDeg(i));
-            }
-        }
+        CreateSinTables();
         SetTimeSource(&clock_);
         OpenGraphics(1024, 768, 0, 60, 0);  // a fresh 60 Hz schedule on this clock
         ClearGameLists();

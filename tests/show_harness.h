@@ -31,6 +31,7 @@
 #include "platform/trace.h"
 #include "render/linetables.h"
 
+#include "recording_audio.h"
 #include "trace_recorder.h"
 
 struct ShownImage {
@@ -78,6 +79,10 @@ protected:
         SetInputDevice(this);
         Input().Flush();
         ResetSoundModuleForTests();
+        recording.onVolume = [](int channel, float volume) {
+            if (channel == kMusicMenuChannel && Current())
+                Current()->musicVolumes.push_back({static_cast<int>(Current()->frames.size()), volume});
+        };
         SetAudioDevice(&recording);
         InitSoundModule();
         LoadSounds();
@@ -150,26 +155,7 @@ protected:
     std::unique_ptr<AudioDevice> headless{CreateHeadlessAudio(clock)};
 
 private:
-    struct VolumeRecorder : AudioDevice {
-        explicit VolumeRecorder(AudioDevice& device) : inner(device) {}
-        void Init(int channels) override { inner.Init(channels); }
-        int CreateSound(const unsigned char* data, size_t size, bool stream) override {
-            return inner.CreateSound(data, size, stream);
-        }
-        bool Play(int channel, int sound, bool loop) override { return inner.Play(channel, sound, loop); }
-        void SetVolume(int channel, float volume) override {
-            volumes[channel] = volume;
-            if (channel == kMusicMenuChannel && Current())
-                Current()->musicVolumes.push_back({static_cast<int>(Current()->frames.size()), volume});
-            inner.SetVolume(channel, volume);
-        }
-        bool IsPlaying(int channel) override { return inner.IsPlaying(channel); }
-        void Stop(int channel) override { inner.Stop(channel); }
-        void SetPaused(int channel, bool paused) override { inner.SetPaused(channel, paused); }
-        AudioDevice& inner;
-        std::map<int, float> volumes;
-    };
-    VolumeRecorder recording{*headless};
+    RecordingAudio recording{*headless};
     ShownFrame current_;
 
     static ShowHarness*& Current() {
@@ -197,7 +183,7 @@ private:
         h.current_ = ShownFrame{};
         f.index = static_cast<int>(h.frames.size()) + 1;
         f.ms = MillisecondClock();
-        f.musicVolume = h.recording.volumes.count(kMusicMenuChannel) ? h.recording.volumes[kMusicMenuChannel] : -1;
+        f.musicVolume = h.recording.Volume(kMusicMenuChannel);
         f.menuMusicVolume = MenuMusicVolume;
         f.speaking = Sound::IsPlaying("AttractSpeak") != 0;
         f.blend = CurrentDrawState().blend;

@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/trace.h"
 
+#include "recording_audio.h"
 #include "trace_recorder.h"
 
 namespace {
@@ -33,33 +34,6 @@ double LengthMs(const std::string& name) {
     ov_clear(&vf);  // closes f
     return seconds * 1000.0;
 }
-
-// Passes every call to the headless device and keeps what the wrapper asked of it.
-struct RecordingAudio : AudioDevice {
-    explicit RecordingAudio(AudioDevice& device) : inner(device) {}
-    void Init(int channels) override { inner.Init(channels); }
-    int CreateSound(const unsigned char* data, size_t size, bool stream) override {
-        return inner.CreateSound(data, size, stream);
-    }
-    bool Play(int channel, int sound, bool loop) override {
-        plays.push_back(channel);
-        return inner.Play(channel, sound, loop);
-    }
-    void SetVolume(int channel, float volume) override {
-        volumes[channel] = volume;
-        inner.SetVolume(channel, volume);
-    }
-    bool IsPlaying(int channel) override { return inner.IsPlaying(channel); }
-    void Stop(int channel) override {
-        stops.push_back(channel);
-        inner.Stop(channel);
-    }
-    void SetPaused(int channel, bool paused) override { inner.SetPaused(channel, paused); }
-
-    AudioDevice& inner;
-    std::vector<int> plays, stops;
-    std::map<int, float> volumes;
-};
 
 const std::string kDing = "res\\DingSnd.ogg";
 
@@ -156,7 +130,7 @@ protected:
             }
         }
     }
-    float Volume(int channel) { return recording.volumes.count(channel) ? recording.volumes[channel] : -1; }
+    float Volume(int channel) { return recording.Volume(channel); }
 
     VirtualClock clock{100000};
     std::unique_ptr<AudioDevice> headless{CreateHeadlessAudio(clock)};

@@ -42,6 +42,15 @@ bool OpensInWindow(int fullscreen, const std::string& commandArg) {
     return fullscreen == 0 || commandArg == "-w";
 }
 
+void CreateSinTables() {
+    SinTable.assign(361, 0);
+    CosTable.assign(361, 0);
+    for (int i = 0; i <= 360; ++i) {
+        SinTable[static_cast<size_t>(i)] = static_cast<float>(SinDeg(i));
+        CosTable[static_cast<size_t>(i)] = static_cast<float>(CosDeg(i));
+    }
+}
+
 void StartUp() {
     RegisterBuiltInFiles();                 // 1
     InitSoundModule();                      // 2
@@ -68,12 +77,7 @@ void StartUp() {
     CenterImageHandles(); // 15
     SetShipConstants();   // 16
     // 17: the object lists exist, empty, from the start of the process.
-    SinTable.assign(361, 0);  // 18
-    CosTable.assign(361, 0);
-    for (int i = 0; i <= 360; ++i) {
-        SinTable[static_cast<size_t>(i)] = static_cast<float>(SinDeg(i));
-        CosTable[static_cast<size_t>(i)] = static_cast<float>(CosDeg(i));
-    }
+    CreateSinTables();               // 18
     CreateLineTables();              // 19
     GhostMovement.assign(10000, 0);  // 20
     SetBlend(kBlendAdditive);        // 21

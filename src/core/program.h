@@ -12,5 +12,8 @@ void RunMainFile();
 // command-line argument is exactly "-w".
 bool OpensInWindow(int fullscreen, const std::string& commandArg);
 
+// SinTable and CosTable: the sine and cosine of every whole degree, 0 to 360.
+void CreateSinTables();
+
 // Start-up steps 1 to 21, without the front end (used by tests and tools).
 void StartUp();

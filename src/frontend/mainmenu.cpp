@@ -127,18 +127,24 @@ void ShowInstructions() {
     FlushKeyboard();
 }
 
+// The live demo scene behind the menu and its quit prompt: stars, border,
+// enemies, title and version.
+void DrawDemoBackdrop() {
+    Cls();
+    UpdateStarfield();
+    DrawPlayfieldBorder();
+    MoveEnemies();
+    DrawTitleLogo(0);
+    DrawVersion();
+    UpdateDemoEnemies();
+}
+
 // The quit prompt over the live demo scene; the ship, its shots, the menu
 // lines and the timer stand still meanwhile.
 void RunQuitPrompt() {
     FlushKeyboard();
     for (;;) {
-        Cls();
-        UpdateStarfield();
-        DrawPlayfieldBorder();
-        MoveEnemies();
-        DrawTitleLogo(0);
-        DrawVersion();
-        UpdateDemoEnemies();
+        DrawDemoBackdrop();
         DrawByLine();
         DrawGridTextCyan("exit to windows?", 9, 10);
         DrawPromptTexts();
@@ -230,13 +236,7 @@ void RunMainMenu() {
     Wave = 1;
 
     for (;;) {
-        Cls();
-        UpdateStarfield();
-        DrawPlayfieldBorder();
-        MoveEnemies();
-        DrawTitleLogo(0);
-        DrawVersion();
-        UpdateDemoEnemies();
+        DrawDemoBackdrop();
         UpdateDemoShip();
         FlashUpdateNote();
         DrawMenuLines();

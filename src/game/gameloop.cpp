@@ -67,6 +67,16 @@ void SetUpGame() {
 }
 
 void GameFrame() {
+    StepGameFrame();
+    CountGameFrame();
+    PresentFrame(-1);
+    BonusTimer -= 1.8f;
+    CheckWaveProgress();
+    if (CountKeyPresses(kEscape)) RunExitPrompt();
+}
+}  // namespace
+
+void StepGameFrame() {
     Cls();
     ReadPlayerControls();
     UpdateStarfield();
@@ -87,13 +97,7 @@ void GameFrame() {
     CheckEnemyRamsPlayer();
     CheckEnemyBulletHitsPlayer();
     DrawHud();
-    CountGameFrame();
-    PresentFrame(-1);
-    BonusTimer -= 1.8f;
-    CheckWaveProgress();
-    if (CountKeyPresses(kEscape)) RunExitPrompt();
 }
-}  // namespace
 
 void CountGameFrame() {
     FpsFrames += 1;

@@ -12,6 +12,10 @@ extern int Fps;
 // and sets Fps.
 void CountGameFrame();
 
+// One game frame's moves, hits and drawing, up to the HUD; the game loop then
+// counts the frame, presents it and checks the wave.
+void StepGameFrame();
+
 // Plays one game; returns 0 when GameOver is 1 at the end of a frame.
 int RunGame();
 
