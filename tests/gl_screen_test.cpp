@@ -1,7 +1,7 @@
 // The OpenGL screen on SDL's offscreen driver: sprites drawn from a sheet of
 // frames look as from a texture per frame, and a batch of glow lines that
 // comes again is laid over the screen from a layer with the same result as
-// drawing it.
+// drawing it. Glow lines worked out per pixel look as sampled from the dot.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/embedded.h"
 #include "platform/screen.h"
 #include "platform/sdl/backends.h"
 #include "render/tpoly.h"
@@ -193,5 +194,66 @@ TEST_F(GLScreenTest, RepeatedLineBatchLooksAsDrawnDirectly) {
         EXPECT_GT(std::count_if(shots[1].begin(), shots[1].end(), [](uint8_t v) { return v > 0 && v < 255; }),
                   100000);
     }
+}
+
+TEST_F(GLScreenTest, GlowDotWorkedOutLooksAsSampled) {
+    // The game's dot under its own name is worked out per pixel where it can
+    // be; the same pixels under another name are always sampled.
+    const auto& blobs = BuiltInBlobs();
+    const auto blob = std::find_if(blobs.begin(), blobs.end(), [](const BuiltInBlob& b) {
+        return std::string(b.fileName) == "g_glowing_dot.png";
+    });
+    ASSERT_NE(blob, blobs.end());
+    TImage worked, sampled;
+    worked.frames = sampled.frames = 1;
+    worked.pixels.resize(1);
+    ASSERT_TRUE(DecodePng(blob->data, blob->size, worked.width, worked.height, worked.pixels[0]));
+    worked.name = "ImgGlowingDot";
+    sampled.name = "Plain";
+    sampled.width = worked.width;
+    sampled.height = worked.height;
+    sampled.pixels = worked.pixels;
+    screen->UploadImage(worked);
+    screen->UploadImage(sampled);
+    TPoly::Initialise();
+    struct Case {
+        float width, dy;  // the line runs 400 pixels right and dy down
+        uint32_t colour2;
+        uint8_t caps;
+        int blend;
+    };
+    const uint32_t white = 0xFFFFFFFFu;
+    const Case cases[] = {
+        // Widths in use, level and slanted, under both blends.
+        {1.5f, 0, white, 1, kBlendAdditive},  {5, 300, white, 1, kBlendAdditive},
+        {13.8f, 0, white, 1, kBlendAdditive}, {20, 300, white, 1, kBlendAdditive},
+        {20, -400, white, 1, kBlendAlpha},    {30, 300, white, 1, kBlendAdditive},
+        {40, 0, white, 1, kBlendAlpha},       {40, 400, white, 1, kBlendAdditive},
+        // Wide and slanted, or wider still: the texture's full-size level.
+        {36, 300, white, 1, kBlendAdditive},  {48, 0, white, 1, kBlendAdditive},
+        {90, 300, white, 1, kBlendAdditive},
+        // Two colours, or no caps: always sampled.
+        {20, 300, 0x80FF4080u, 1, kBlendAdditive}, {20, 300, white, 0, kBlendAdditive},
+        // Short: a spark or a star.
+        {20, 0.5f, white, 1, kBlendAdditive},
+    };
+    bool anyWorked = false;
+    for (const Case& c : cases) {
+        auto draw = [&](TImage& dot) {
+            screen->Clear();
+            screen->SetBlendMode(c.blend);
+            TPoly::_Begin();
+            const float x2 = c.dy == 0.5f ? 302.0f : 700.0f;
+            TPoly::Line(&dot, 0, 300, 400, static_cast<int32_t>(0xFFFF8040u), x2, 400 + c.dy,
+                        static_cast<int32_t>(c.colour2 == white ? 0xFFFF8040u : c.colour2), c.width, c.caps, 0);
+            TPoly::_End();
+            return Shot();
+        };
+        const auto a = draw(worked), b = draw(sampled);
+        EXPECT_LE(MaxDifference(a, b), 3) << "width " << c.width << " slant " << c.dy;
+        EXPECT_GT(std::count_if(b.begin(), b.end(), [](uint8_t v) { return v > 0 && v < 255; }), 1000);
+        anyWorked = anyWorked || a != b;
+    }
+    EXPECT_TRUE(anyWorked) << "the glow program was never used";
 }
 }  // namespace

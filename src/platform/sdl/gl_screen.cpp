@@ -16,8 +16,8 @@ namespace {
 // (so that filtering at the edges matches a texture of its own): drawing
 // frame after frame then never switches textures, which costs far more than
 // the drawing itself on software renderers. Glow lines sample a texture of
-// one frame, mip-mapped; an image used for lines keeps such a texture per
-// frame for its sprites as well.
+// one frame, mip-mapped (unless the glow program works the dot out); an image
+// used for lines keeps such a texture per frame for its sprites as well.
 struct FrameTextures {
     std::vector<GLuint> names;    // per frame; empty while the sheet serves
     std::vector<bool> lineReady;  // has the halved level that glow lines sample
@@ -112,6 +112,68 @@ void ApplyBlend(int mode) {
     }
 }
 
+// A capped glow line drawn as one quad: the glow dot's alpha worked out from
+// the distance to its centre, as the line's strip would sample it from the
+// half-size level. On software renderers a filtered lookup costs several
+// times these few sums. Alpha runs linearly between knots (each lane adds
+// one stretch's fall); the four bright texels at the centre and the slight
+// rise beside them are filtered as the texture would be.
+//
+// Texture coordinates: s runs along the line in widths from the first tip
+// (-1) to the second (p + 1), p being the body's length; t runs across.
+// From them comes the strip's own s: 1 at the tips, 0.4985 to 0.5015 along
+// the body.
+const char* const kGlowShader = R"(#version 120
+const vec4 start0 = vec4(5.0, 9.0, 17.0, 25.0), width0 = vec4(4.0, 8.0, 8.0, 8.0);
+const vec4 fall0 = vec4(0.25, 0.375, 0.5, 0.625);
+const vec4 start1 = vec4(33.0, 41.0, 49.0, 57.0), width1 = vec4(8.0, 8.0, 8.0, 6.0);
+const vec4 fall1 = vec4(0.75, 0.5, 0.375, 1.0 / 6.0);
+const vec2 start2 = vec2(66.0, 76.0), width2 = vec2(4.0, 2.0), fall2 = vec2(0.25, 0.5);
+void main() {
+    vec3 tc = gl_TexCoord[0].stp;
+    float s = 0.4985 + 0.003 * clamp(tc.x, 0.0, tc.z) / tc.z + 0.5015 * max(-tc.x, 0.0)
+            + 0.4985 * max(tc.x - tc.z, 0.0);
+    vec2 p = abs(vec2(s, tc.y) - 0.5) * 128.0;
+    vec4 r = vec4(length(p));
+    // The halo: a slow radial fall.
+    float a = 29.0 - dot(clamp(r - start0, vec4(0.0), width0), fall0)
+                   - dot(clamp(r - start1, vec4(0.0), width1), fall1)
+                   - dot(clamp(r.xy - start2, vec2(0.0), width2), fall2);
+    // The core.
+    vec2 inner = clamp((3.0 - p) * 0.5, 0.0, 1.0);
+    vec2 beside = clamp(1.0 - abs(p - 3.0) * 0.5, 0.0, 1.0);
+    a += 141.0 * inner.x * inner.y + 5.0 * (inner.x * beside.y + beside.x * inner.y);
+    gl_FragColor = vec4(gl_Color.rgb, gl_Color.a * a * (1.0 / 255.0));
+}
+)";
+
+GLuint MakeGlowProgram() {
+    auto get = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+    auto createShader = reinterpret_cast<PFNGLCREATESHADERPROC>(get("glCreateShader"));
+    auto shaderSource = reinterpret_cast<PFNGLSHADERSOURCEPROC>(get("glShaderSource"));
+    auto compileShader = reinterpret_cast<PFNGLCOMPILESHADERPROC>(get("glCompileShader"));
+    auto getShaderiv = reinterpret_cast<PFNGLGETSHADERIVPROC>(get("glGetShaderiv"));
+    auto createProgram = reinterpret_cast<PFNGLCREATEPROGRAMPROC>(get("glCreateProgram"));
+    auto attachShader = reinterpret_cast<PFNGLATTACHSHADERPROC>(get("glAttachShader"));
+    auto linkProgram = reinterpret_cast<PFNGLLINKPROGRAMPROC>(get("glLinkProgram"));
+    auto getProgramiv = reinterpret_cast<PFNGLGETPROGRAMIVPROC>(get("glGetProgramiv"));
+    if (!createShader || !shaderSource || !compileShader || !getShaderiv || !createProgram || !attachShader ||
+        !linkProgram || !getProgramiv)
+        return 0;
+    const GLuint shader = createShader(GL_FRAGMENT_SHADER);
+    if (!shader) return 0;
+    shaderSource(shader, 1, &kGlowShader, nullptr);
+    compileShader(shader);
+    GLint ok = 0;
+    getShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) return 0;
+    const GLuint program = createProgram();
+    attachShader(program, shader);
+    linkProgram(program);
+    getProgramiv(program, GL_LINK_STATUS, &ok);
+    return ok ? program : 0;
+}
+
 // Entry points beyond OpenGL 1.1, looked up once the context exists.
 struct GLExtras {
     PFNGLMULTIDRAWARRAYSPROC multiDrawArrays = nullptr;
@@ -122,6 +184,8 @@ struct GLExtras {
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
     bool framebuffers = false;  // drawing into textures works
+    GLuint glowProgram = 0;     // works out the glow dot along capped lines; 0: none
+    PFNGLUSEPROGRAMPROC useProgram = nullptr;
 
     void Load() {
         auto get = [](const char* name) { return SDL_GL_GetProcAddress(name); };
@@ -132,9 +196,11 @@ struct GLExtras {
         framebufferTexture2D = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(get("glFramebufferTexture2D"));
         checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(get("glCheckFramebufferStatus"));
         deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(get("glDeleteFramebuffers"));
+        useProgram = reinterpret_cast<PFNGLUSEPROGRAMPROC>(get("glUseProgram"));
         const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const bool gl3 = version && version[0] >= '3' && version[0] <= '9';
         const bool arb = SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object") == SDL_TRUE;
+        glowProgram = MakeGlowProgram();
         framebuffers = (gl3 || arb) && blendFuncSeparate && genFramebuffers && bindFramebuffer &&
                        framebufferTexture2D && checkFramebufferStatus && deleteFramebuffers;
     }
@@ -159,10 +225,50 @@ struct GLLineBatch {
     std::vector<GLint> firsts;
     std::vector<GLsizei> counts;
     std::vector<bool> fans;
+    std::vector<bool> quads;  // capped lines made quads for the glow program
     std::vector<std::unique_ptr<CachedLines>> cache;
     uint64_t uses = 0;
 
     size_t Vertices() const { return xyz.size() / 3; }
+    // The last primitive, if it is a capped line of one colour (a strip of
+    // eight: tip, cap, body, cap, tip) that samples the dot's half-size level
+    // throughout, becomes one quad from tip to tip for the glow program: a
+    // third of the triangles, and no seams for the rasteriser to go over
+    // twice. Lines wide and slanted enough to sample the full-size level
+    // somewhere stay strips.
+    void CappedLineToQuad() {
+        if (fans.back() || counts.back() != 8) return;
+        const size_t f = static_cast<size_t>(firsts.back());
+        const float* t = &uv[f * 3];
+        if (t[0] != 1 || t[3] != 1 || t[6] != 0.4985f || t[12] != 0.5015f || t[18] != 1 || t[21] != 1) return;
+        const uint8_t* c = &rgba[f * 4];
+        for (size_t k = 1; k < 8; ++k)
+            if (std::memcmp(c, c + k * 4, 4) != 0) return;
+        const float* v = &xyz[f * 3];
+        // Cap length: the line's width; the body runs between the caps.
+        const float width = std::hypot(v[6] - v[0], v[7] - v[1]);
+        const float dx = v[12] - v[6], dy = v[13] - v[7];
+        const float length = std::hypot(dx, dy);
+        if (!(width > 0) || !(length > 0)) return;
+        // Texels per pixel across the body, at its steepest along x or y:
+        // the texture takes the half-size level above the square root of 2.
+        // The caps step faster still.
+        if (64 / width * std::max(std::fabs(dx), std::fabs(dy)) / length <= 1.41421356f) return;
+        const float body = length / width;
+        const float across[4] = {t[1], t[4], t[19], t[22]};
+        const size_t keep[4] = {0, 1, 6, 7};
+        for (size_t k = 0; k < 4; ++k) {
+            for (size_t i = 0; i < 3; ++i) xyz[(f + k) * 3 + i] = xyz[(f + keep[k]) * 3 + i];
+            uv[(f + k) * 3] = k < 2 ? -1.0f : body + 1.0f;
+            uv[(f + k) * 3 + 1] = across[k];
+            uv[(f + k) * 3 + 2] = body;
+        }
+        xyz.resize((f + 4) * 3);
+        uv.resize((f + 4) * 3);
+        rgba.resize((f + 4) * 4);
+        counts.back() = 4;
+        quads.back() = true;
+    }
     void Clear() {
         xyz.clear();
         uv.clear();
@@ -170,6 +276,7 @@ struct GLLineBatch {
         firsts.clear();
         counts.clear();
         fans.clear();
+        quads.clear();
     }
     template <typename F>
     void ForEachTriangle(F f) const {
@@ -423,6 +530,7 @@ void GLScreen::PolyBindTexture(const TImage& image, int frame) {
     }
     glShadeModel(GL_SMOOTH);
     polyTexture_ = tex->names[f];
+    glowDot_ = image.name == "ImgGlowingDot";
 }
 
 void GLScreen::PolyBegin(bool fan) {
@@ -432,6 +540,7 @@ void GLScreen::PolyBegin(bool fan) {
     b.firsts.push_back(static_cast<GLint>(b.Vertices()));
     b.counts.push_back(0);
     b.fans.push_back(fan);
+    b.quads.push_back(false);
     inPrimitive_ = true;
 }
 
@@ -441,7 +550,7 @@ void GLScreen::PolyVertex(float x, float y, float z, float, float, float, const 
     GLLineBatch& b = *batch_;
     b.xyz.insert(b.xyz.end(), {x, y, z});
     b.rgba.insert(b.rgba.end(), rgba, rgba + 4);
-    b.uv.insert(b.uv.end(), {u, v});
+    b.uv.insert(b.uv.end(), {u, v, -1.0f});
 }
 
 void GLScreen::PolyEnd() {
@@ -449,6 +558,7 @@ void GLScreen::PolyEnd() {
     GLLineBatch& b = *batch_;
     b.counts.back() = static_cast<GLsizei>(b.Vertices()) - b.firsts.back();
     inPrimitive_ = false;
+    if (glowDot_ && gl.glowProgram && gl.useProgram) b.CappedLineToQuad();
 }
 
 void GLScreen::DrawLineBatch() {
@@ -460,12 +570,14 @@ void GLScreen::DrawLineBatch() {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, b.xyz.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, b.rgba.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, b.uv.data());
-    // Runs of strips go in one call; a fan is a polygon of its own.
+    glTexCoordPointer(3, GL_FLOAT, 0, b.uv.data());
+    // Runs of strips (or of quads, through the glow program) go in one call,
+    // in the order drawn; a fan is a polygon of its own.
     size_t i = 0;
     while (i < b.counts.size()) {
         size_t j = i;
-        while (j < b.counts.size() && b.fans[j] == b.fans[i]) ++j;
+        while (j < b.counts.size() && b.fans[j] == b.fans[i] && b.quads[j] == b.quads[i]) ++j;
+        if (b.quads[i]) gl.useProgram(gl.glowProgram);
         if (b.fans[i]) {
             for (size_t k = i; k < j; ++k)
                 if (b.counts[k] > 0) glDrawArrays(GL_POLYGON, b.firsts[k], b.counts[k]);
@@ -475,6 +587,7 @@ void GLScreen::DrawLineBatch() {
             for (size_t k = i; k < j; ++k)
                 if (b.counts[k] > 0) glDrawArrays(GL_TRIANGLE_STRIP, b.firsts[k], b.counts[k]);
         }
+        if (b.quads[i]) gl.useProgram(0);
         i = j;
     }
     glDisableClientState(GL_VERTEX_ARRAY);
