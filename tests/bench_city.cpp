@@ -5,7 +5,8 @@
 // level 9 with the city's rings, core and face, 50 rotating stars, four shots,
 // guardian shots, 100 big-explosion rays with the blast, and the HUD: logic
 // and draw submission with every drawing call recorded. BM_HeaviestArenaFrameGL:
-// the same frame rendered by the OpenGL screen on SDL's offscreen driver.
+// the same frame rendered by the OpenGL screen on SDL's offscreen driver
+// (its time is the mean frame; the counters add the fastest and the median).
 // Not a test: run build/tests/bench_city by hand; with --benchmark_repetitions
 // the "min" rows show the figures least disturbed by other work on the machine.
 #include <GL/gl.h>
@@ -188,7 +189,7 @@ void BM_HeaviestArenaFrameGL(benchmark::State& state) {
         TPoly::Initialise();
         SetBlend(kBlendAdditive);
         SetUpArena();
-        double fastest = 1e9;
+        std::vector<double> frames;
         for (auto _ : state) {
             state.PauseTiming();
             FillArena();
@@ -196,11 +197,13 @@ void BM_HeaviestArenaFrameGL(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             HeaviestFrame();
             glFinish();
-            fastest = std::min(fastest,
-                               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
-        // The least disturbed single frame, in milliseconds.
-        state.counters["fastest_ms"] = fastest;
+        // Single frames in milliseconds: the least disturbed, and the median,
+        // which a few frames held up by other work on the machine do not move.
+        std::sort(frames.begin(), frames.end());
+        state.counters["fastest_ms"] = frames.front();
+        state.counters["median_ms"] = frames[frames.size() / 2];
         ClearGameLists();
     });
 }
