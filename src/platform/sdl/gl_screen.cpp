@@ -115,8 +115,7 @@ void ApplyBlend(int mode) {
 // A capped glow line drawn as one quad: the glow dot's alpha worked out from
 // the distance to its centre, as the line's strip would sample it from the
 // half-size level. On software renderers a filtered lookup costs several
-// times these few sums. Alpha runs linearly between knots (each lane adds
-// one stretch's fall); the four bright texels at the centre and the slight
+// times these few sums. The four bright texels at the centre and the slight
 // rise beside them are filtered as the texture would be.
 //
 // Texture coordinates: s runs along the line in widths from the first tip
@@ -124,21 +123,16 @@ void ApplyBlend(int mode) {
 // From them comes the strip's own s: 1 at the tips, 0.4985 to 0.5015 along
 // the body.
 const char* const kGlowShader = R"(#version 120
-const vec4 start0 = vec4(5.0, 9.0, 17.0, 25.0), width0 = vec4(4.0, 8.0, 8.0, 8.0);
-const vec4 fall0 = vec4(0.25, 0.375, 0.5, 0.625);
-const vec4 start1 = vec4(33.0, 41.0, 49.0, 57.0), width1 = vec4(8.0, 8.0, 8.0, 6.0);
-const vec4 fall1 = vec4(0.75, 0.5, 0.375, 1.0 / 6.0);
-const vec2 start2 = vec2(66.0, 76.0), width2 = vec2(4.0, 2.0), fall2 = vec2(0.25, 0.5);
 void main() {
     vec3 tc = gl_TexCoord[0].stp;
     float s = 0.4985 + 0.003 * clamp(tc.x, 0.0, tc.z) / tc.z + 0.5015 * max(-tc.x, 0.0)
             + 0.4985 * max(tc.x - tc.z, 0.0);
     vec2 p = abs(vec2(s, tc.y) - 0.5) * 128.0;
-    vec4 r = vec4(length(p));
-    // The halo: a slow radial fall.
-    float a = 29.0 - dot(clamp(r - start0, vec4(0.0), width0), fall0)
-                   - dot(clamp(r - start1, vec4(0.0), width1), fall1)
-                   - dot(clamp(r.xy - start2, vec2(0.0), width2), fall2);
+    // The halo: a slow radial fall to nothing 78 texels out, as a cubic in
+    // the squared distance (within 0.6 of 255 of the texture's).
+    float q = dot(p, p);
+    float a = 29.27024 + q * (-0.015575929 + q * (2.944432e-6 - q * 1.90662e-10));
+    a = clamp(a, 0.0, 29.0) * step(q, 6084.0);
     // The core.
     vec2 inner = clamp((3.0 - p) * 0.5, 0.0, 1.0);
     vec2 beside = clamp(1.0 - abs(p - 3.0) * 0.5, 0.0, 1.0);
