@@ -49,7 +49,7 @@ private:
     bool vsync_ = false;
     bool inPrimitive_ = false;
     unsigned polyTexture_ = 0;  // the glow lines' texture
-    bool glowDot_ = false;      // ... is the glow dot, which the glow program can work out
+    bool glowDot_ = false;      // ... is the glow dot
     int blendMode_ = kBlendAdditive;
     std::shared_ptr<GLLineBatch> batch_;  // glow lines not yet sent
     int logicalW_ = 1024, logicalH_ = 768;

@@ -21,6 +21,7 @@ namespace {
 struct FrameTextures {
     std::vector<GLuint> names;    // per frame; empty while the sheet serves
     std::vector<bool> lineReady;  // has the halved level that glow lines sample
+    bool glowDot = false;         // the game's glow dot, which the glow program can work out
     GLuint sheet = 0;
     int columns = 0, sheetW = 0, sheetH = 0;
 };
@@ -456,6 +457,7 @@ void GLScreen::UploadImage(TImage& image) {
     textures_.push_back(holder);
     FrameTextures* tex = holder.get();
     tex->lineReady.assign(static_cast<size_t>(image.frames), false);
+    tex->glowDot = image.name == "ImgGlowingDot";
     if (image.frames < 2 || !MakeSheet(image, *tex)) MakeFrameTextures(image, *tex);
     image.deviceData = tex;
 }
@@ -524,7 +526,7 @@ void GLScreen::PolyBindTexture(const TImage& image, int frame) {
     }
     glShadeModel(GL_SMOOTH);
     polyTexture_ = tex->names[f];
-    glowDot_ = image.name == "ImgGlowingDot";
+    glowDot_ = tex->glowDot;
 }
 
 void GLScreen::PolyBegin(bool fan) {
