@@ -208,13 +208,14 @@ TEST_F(GLScreenTest, GlowDotWorkedOutLooksAsSampled) {
     worked.frames = sampled.frames = 1;
     worked.pixels.resize(1);
     ASSERT_TRUE(DecodePng(blob->data, blob->size, worked.width, worked.height, worked.pixels[0]));
-    worked.name = "ImgGlowingDot";
-    sampled.name = "Plain";
     sampled.width = worked.width;
     sampled.height = worked.height;
     sampled.pixels = worked.pixels;
     screen->UploadImage(worked);
     screen->UploadImage(sampled);
+    // Named after upload, as the game names its images.
+    worked.name = "ImgGlowingDot";
+    sampled.name = "Plain";
     TPoly::Initialise();
     struct Case {
         float width, dy;  // the line runs 400 pixels right and dy down

@@ -457,7 +457,6 @@ void GLScreen::UploadImage(TImage& image) {
     textures_.push_back(holder);
     FrameTextures* tex = holder.get();
     tex->lineReady.assign(static_cast<size_t>(image.frames), false);
-    tex->glowDot = image.name == "ImgGlowingDot";
     if (image.frames < 2 || !MakeSheet(image, *tex)) MakeFrameTextures(image, *tex);
     image.deviceData = tex;
 }
@@ -517,7 +516,10 @@ void GLScreen::PolyBindTexture(const TImage& image, int frame) {
         // beaded. Bands of the widths in use sample one extra level at half
         // size instead: the core stays continuous and nearly as bright, at
         // the cost of a single-level lookup.
+        // Images are named after they are made: the name is read here, at
+        // the first line.
         tex->lineReady[f] = true;
+        tex->glowDot = image.name == "ImgGlowingDot";
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.pixels[f].data());
