@@ -1,5 +1,8 @@
 // Settings.dat: its byte layout, round trips, short files and failed saves.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -42,7 +46,7 @@ protected:
         OnlineNames.assign(100, "");
         OnlineLevels.assign(100, "");
         OnlineScores.assign(100, "");
-        SetDefaultSettings();
+        LoadSettings();  // no file here: the defaults, and a file that may be saved
     }
     void TearDown() override {
         fs::current_path(old_);
@@ -154,7 +158,7 @@ TEST_F(SettingsFileTest, TextsOfEightBitCharactersReadBack) {
     for (int c = 1; c < 256; ++c)
         if (c != '\r' && c != '\n') all.push_back(static_cast<char>(c));
     PlayerName = all;
-    OnlineNames[3] = std::string(5000, '\xE9');  // any length is taken whole
+    OnlineNames[3] = std::string(255, '\xE9');  // the longest text that is kept whole
     OnlineLevels[5] = "";
     const std::string expected = Snapshot();
     SaveSettings();
@@ -202,13 +206,16 @@ TEST_F(SettingsFileTest, WithoutAFileEveryValueIsItsDefaultSilently) {
 TEST_F(SettingsFileTest, AFileThatEndsEarlyGivesDefaultsForWhatItLacksWithOneWarning) {
     SetOddValues();
     const std::string full = SettingsBytes();
-    // Cuts in every kind of field: a warning each time, and the program goes on.
-    for (size_t length : {0, 1, 6, 15, 20, 24, 30, 90}) {
+    // Cuts in every kind of field before the online rows: a warning each
+    // time, and the program goes on.
+    for (size_t length : {0, 1, 6, 15, 20, 24, 25}) {
         WriteAll("Settings.dat", full.substr(0, length));
         EXPECT_EQ(LoadCapturingStderr(), "Settings.dat ends early: the settings it lacks take their defaults\n")
             << length;
     }
     EXPECT_EQ(OnlineScores[5], "0");
+    EXPECT_EQ(JoyEnabled, 1);
+    EXPECT_EQ(JoyFireButton, 0);
     WriteAll("Settings.dat", "");
     LoadCapturingStderr();
     SetOddValues();
@@ -235,15 +242,133 @@ TEST_F(SettingsFileTest, AFileThatEndsEarlyGivesDefaultsForWhatItLacksWithOneWar
     EXPECT_EQ(PlayerName, "ACE PILOT");
     EXPECT_EQ(PersonalBest, 0);
     EXPECT_EQ(KeyLeft, 37);
+}
 
-    WriteAll("Settings.dat", full.substr(0, 42));  // all bytes and the first online row
-    LoadCapturingStderr();
-    EXPECT_EQ(PersonalBest, 123456);
-    EXPECT_EQ(JoyFireButton, 1);
-    EXPECT_EQ(OnlineNames[1], "NAME1");
-    EXPECT_EQ(OnlineScores[1], "1000");
-    EXPECT_EQ(OnlineNames[2], "noname");
-    EXPECT_EQ(OnlineLevels[5], " ");
+TEST_F(SettingsFileTest, AFileThatEndsInsideTheOnlineRowsLeavesTheMissingRowsEmptySilently) {
+    SetOddValues();
+    const std::string full = SettingsBytes();
+    const size_t rows = 26;  // 2 bytes, "ACE PILOT\r\n", the integer, 9 bytes
+    struct Cut {
+        size_t length;
+        size_t lastRow;  // the last row that the file reaches into
+        const char* name;  // and what it holds
+        const char* level;
+        const char* score;
+    };
+    const Cut cuts[] = {
+        {rows, 0, "", "", ""},                                       // right after the last byte field
+        {rows + 3, 1, "NAM", "", ""},                                // inside the first name
+        {rows + 7, 1, "NAME1", "", ""},                              // inside the first name's CR LF
+        {rows + 16, 1, "NAME1", "4", "1000"},                        // all of row 1, nothing more
+        {rows + 17, 2, "N", "", ""},                                 // one byte into row 2
+        {full.size() - kTrailer.size() - 6, 5, "NAME5", "8", ""},  // row 5 without its score
+    };
+    for (const Cut& c : cuts) {
+        SetOddValues();
+        WriteAll("Settings.dat", full.substr(0, c.length));
+        EXPECT_EQ(LoadCapturingStderr(), "") << c.length;
+        EXPECT_EQ(PersonalBest, 123456);
+        EXPECT_EQ(JoyFireButton, 1);
+        for (size_t n = 1; n <= 5; ++n) {
+            const std::string row = OnlineNames[n] + "|" + OnlineLevels[n] + "|" + OnlineScores[n];
+            const std::string expected = n < c.lastRow    ? "NAME" + std::to_string(n) + "|" + std::to_string(n + 3) +
+                                                                "|" + std::to_string(1000 * n)
+                                         : n == c.lastRow ? std::string(c.name) + "|" + c.level + "|" + c.score
+                                                          : "||";
+            EXPECT_EQ(row, expected) << c.length << " row " << n;
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, LongTextsKeepTheirFirst255CharactersAndLaterFieldsStayInPlace) {
+    SetOddValues();
+    const std::string expected = Snapshot();
+    std::string file = SettingsBytes();
+    // A name of a megabyte, and online texts just over the limit.
+    file.replace(2, 9, std::string(1 << 20, 'N'));
+    const std::string name3 = "NAME3\r\n";
+    file.replace(file.find(name3), name3.size() - 2, std::string(255, 'a') + "\r" + std::string(300, 'b'));
+    const std::string score5 = "5000\r\n";
+    file.replace(file.find(score5), score5.size() - 2, std::string(256, '7'));
+    WriteAll("Settings.dat", file);
+    SetDefaultSettings();
+    EXPECT_EQ(LoadCapturingStderr(), "");
+    EXPECT_EQ(PlayerName, std::string(255, 'N'));
+    EXPECT_EQ(OnlineNames[3], std::string(255, 'a'));  // a CR dropped counts for nothing
+    EXPECT_EQ(OnlineScores[5], std::string(255, '7'));
+    PlayerName = "ACE PILOT";
+    OnlineNames[3] = "NAME3";
+    OnlineScores[5] = "5000";
+    EXPECT_EQ(Snapshot(), expected);
+}
+
+// A Settings.dat that is there but cannot be read: mode 000 and another
+// user's, a folder, a FIFO. Each case runs the load, a change and the save in
+// a child process (as the user "nobody" when the tests run as root, for whom
+// mode bits do not count), which an alarm ends should anything block.
+TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNamedAndNeverReplaced) {
+    SetOddValues();
+    const std::string bytes = SettingsBytes();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> unchanged;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"mode 000",
+         [&] {
+             WriteAll("Settings.dat", bytes);
+             ::chmod("Settings.dat", 0);
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::chown("Settings.dat", 1, 1), 0);
+             }
+         },
+         [&] {
+             struct stat st {};
+             return ::stat("Settings.dat", &st) == 0 && (st.st_mode & 07777) == 0 && ReadAll("Settings.dat") == bytes;
+         },
+         "Permission denied"},
+        {"folder", [] { fs::create_directories("Settings.dat/inside"); },
+         [] { return fs::is_directory("Settings.dat/inside"); }, "a folder, not a file"},
+        {"FIFO", [] { ASSERT_EQ(::mkfifo("Settings.dat", 0644), 0); },
+         [] { return fs::is_fifo("Settings.dat"); }, "not a regular file"},
+    };
+    fs::permissions(dir_, fs::perms::all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("Settings.dat");
+        c.make();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::alarm(20);
+            const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int values = ::open("values.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err < 0 || values < 0 || ::dup2(err, 2) < 0) ::_exit(10);
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(11);
+            LoadSettings();
+            const std::string loaded = Snapshot();
+            if (::write(values, loaded.data(), loaded.size()) != static_cast<ssize_t>(loaded.size())) ::_exit(12);
+            PlayerName = "SOMEONE ELSE";
+            SaveSettings();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(ReadAll("stderr.txt"),
+                  std::string("Settings.dat cannot be read (") + c.reason +
+                      "): the game runs on the default settings and leaves the file as it is\n"
+                      "Settings.dat was not read at start-up, so the settings are not saved over it\n");
+        SetDefaultSettings();
+        EXPECT_EQ(ReadAll("values.txt"), Snapshot());
+        EXPECT_TRUE(c.unchanged());
+        EXPECT_FALSE(fs::exists("Settings.dat.tmp"));
+        SetOddValues();
+    }
 }
 
 TEST_F(SettingsFileTest, TheWarningLinesAreNeverRead) {
@@ -283,10 +408,6 @@ TEST_F(SettingsFileTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_NE(err.find("Settings.dat could not be saved"), std::string::npos) << err;
     EXPECT_TRUE(fs::is_directory("Settings.dat/inside"));
     EXPECT_FALSE(fs::exists("Settings.dat.tmp"));
-
-    // Loading a folder is a file that ends at once: defaults and a warning.
-    EXPECT_NE(LoadCapturingStderr(), "");
-    EXPECT_EQ(PlayerName, "unnamed");
 }
 
 TEST_F(SettingsFileTest, WholeProgramStartsAfterAnEmptyFileWithOneWarning) {
@@ -300,6 +421,25 @@ TEST_F(SettingsFileTest, WholeProgramStartsAfterAnEmptyFileWithOneWarning) {
     const std::string trace = ReadAll("trace.jsonl");
     EXPECT_NE(trace.find("\"KeyThrust\":164"), std::string::npos);
     EXPECT_NE(trace.find("\"JoyThrustButton\":1"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, WholeProgramRunsOnTheDefaultsBesideAFifoAndLeavesItThere) {
+    // It used to wait for a writer before the first frame.
+    ASSERT_EQ(::mkfifo("Settings.dat", 0644), 0);
+    WriteAll("input.txt", "5 press 13\n30 press 27\n60 press 27\n70 press 89\n");
+    const std::string cmd = "timeout 60 " + std::string(VARNOL_HEADLESS_EXE) + " --dir " + dir_.string() +
+                            " --frames 3000 --input input.txt --trace trace.jsonl 2>stderr.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string err = ReadAll("stderr.txt");
+    EXPECT_NE(err.find("Settings.dat cannot be read (not a regular file)"), std::string::npos) << err;
+    EXPECT_NE(err.find("Settings.dat was not read at start-up, so the settings are not saved over it"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(ReadAll("trace.jsonl").find("\"FirstRun\":1"), std::string::npos);
+    EXPECT_TRUE(fs::is_fifo("Settings.dat"));
+    EXPECT_FALSE(fs::exists("Settings.dat.tmp"));
 }
 
 TEST_F(SettingsFileTest, FirstRunWritesA248ByteFileAtQuitAndTheNextRunKeepsIt) {

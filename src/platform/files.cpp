@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,13 +26,13 @@ int32_t TStream::ReadInt() {
     return static_cast<int32_t>(v);
 }
 
-std::string TStream::ReadLine() {
+std::string TStream::ReadLine(size_t maxChars) {
     std::string line;
     if (!file_) return line;
     for (;;) {
         int c = std::fgetc(file_);
         if (c == EOF || c == '\n' || c == 0) break;
-        if (c != '\r') line.push_back(static_cast<char>(c));
+        if (c != '\r' && line.size() < maxChars) line.push_back(static_cast<char>(c));
     }
     return line;
 }
@@ -67,6 +68,32 @@ std::unique_ptr<TStream> OpenFileRead(const std::string& path) {
 std::unique_ptr<TStream> OpenFileWrite(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     return f ? std::make_unique<TStream>(f) : nullptr;
+}
+
+std::unique_ptr<TStream> OpenRegularFileRead(const std::string& path, bool& missing, std::string& error) {
+    missing = false;
+    error.clear();
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<TStream>(f);
 }
 
 std::unique_ptr<TStream> OpenMemoryRead(const void* data, size_t size) {

@@ -20,8 +20,9 @@ public:
 
     int ReadByte();
     int32_t ReadInt();  // 32-bit little-endian
-    // Bytes up to LF, a 0 byte or the end; CR bytes dropped.
-    std::string ReadLine();
+    // Bytes up to LF, a 0 byte or the end; CR bytes dropped. Keeps at most
+    // maxChars of them and skips the rest of the line.
+    std::string ReadLine(size_t maxChars = SIZE_MAX);
     bool Eof();
     void WriteByte(int v);
     void WriteInt(int32_t v);
@@ -35,6 +36,11 @@ private:
 
 std::unique_ptr<TStream> OpenFileRead(const std::string& path);
 std::unique_ptr<TStream> OpenFileWrite(const std::string& path);
+// Opens an existing regular file for reading, never blocking: a FIFO, a device
+// or a folder of that name is refused before anything is read from it. Without
+// a stream `missing` says whether there is no such file at all; otherwise
+// `error` says why the one there cannot be read.
+std::unique_ptr<TStream> OpenRegularFileRead(const std::string& path, bool& missing, std::string& error);
 // A read stream over bytes in memory (the bytes must outlive the stream).
 std::unique_ptr<TStream> OpenMemoryRead(const void* data, size_t size);
 

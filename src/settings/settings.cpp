@@ -9,6 +9,12 @@ const char* const SettingsFileName = "Settings.dat";
 
 namespace {
 constexpr int kOnlineRows = 5;
+constexpr size_t kFirstOnlineField = 13;  // fields 1 to 13: bytes, the name and the integer
+// A text keeps its first 255 characters; the rest of its line is skipped, so
+// the later fields stay in place and a huge line costs no memory.
+constexpr size_t kMaxTextChars = 255;
+// The file is there but could not be read: it is never replaced.
+bool gLeaveFile = false;
 
 // One stored value: its form in the file, where it lives, its default.
 struct Field {
@@ -84,14 +90,18 @@ void SetDefaultSettings() {
 
 bool ReadSettings(TStream& in) {
     SetDefaultSettings();
+    const std::vector<Field> fields = Layout();
     try {
-        for (const Field& f : Layout()) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const Field& f = fields[i];
             switch (f.form) {
                 case Field::Byte: *f.number = in.ReadByte(); break;
                 case Field::Int: *f.number = in.ReadInt(); break;
                 case Field::Line:
-                    if (in.Eof()) return false;
-                    *f.text = in.ReadLine();
+                    // The online rows may be cut short: what is missing reads
+                    // as empty text, which is no error.
+                    if (i < kFirstOnlineField && in.Eof()) return false;
+                    *f.text = in.ReadLine(kMaxTextChars);
                     break;
             }
         }
@@ -119,9 +129,19 @@ std::string SettingsBytes() {
 }
 
 int LoadSettings() {
-    auto in = OpenFileRead(SettingsFileName);
+    bool missing = false;
+    std::string error;
+    auto in = OpenRegularFileRead(SettingsFileName, missing, error);
+    gLeaveFile = !in && !missing;
     if (!in) {
         SetDefaultSettings();
+        if (gLeaveFile) {
+            std::fprintf(stderr,
+                         "%s cannot be read (%s): the game runs on the default settings"
+                         " and leaves the file as it is\n",
+                         SettingsFileName, error.c_str());
+            std::fflush(stderr);
+        }
         return 0;
     }
     // A field cut short keeps its default, like every field after it.
@@ -134,6 +154,11 @@ int LoadSettings() {
 }
 
 int SaveSettings() {
+    if (gLeaveFile) {
+        std::fprintf(stderr, "%s was not read at start-up, so the settings are not saved over it\n", SettingsFileName);
+        std::fflush(stderr);
+        return 0;
+    }
     std::string error;
     if (!ReplaceFileContents(SettingsFileName, SettingsBytes(), error)) {
         std::fprintf(stderr, "%s could not be saved, the old settings are kept: %s\n", SettingsFileName,

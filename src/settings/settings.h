@@ -17,19 +17,23 @@
 
 extern const char* const SettingsFileName;  // "Settings.dat"
 
-// Reads the settings. Without a file every value takes its default, silently;
-// a file that ends early gives the defaults for what it lacks, with one
-// warning on standard error. Returns 0.
+// Reads the settings. Without a file every value takes its default, silently.
+// A file that is there but cannot be read (no permission, not a regular file)
+// gives the defaults with a warning on standard error, and is then never
+// replaced. A file that ends before the online rows gives the defaults for
+// what it lacks, with one warning; online rows it lacks are empty. A text
+// keeps at most its first 255 characters. Returns 0.
 int LoadSettings();
 // Writes the settings, replacing the old file only once the new one is
 // complete; a failure is reported on standard error and leaves the old file.
+// When the load could not read the file there, it says so and writes nothing.
 // Returns 0.
 int SaveSettings();
 
 // Every stored value to its default (online rows 1 to 5 included).
 void SetDefaultSettings();
 // Defaults, then the fields from the stream in order; false when the stream
-// ended before the last of them.
+// ended before the online rows (the rows it lacks are left empty).
 bool ReadSettings(TStream& in);
 // The file's bytes for the current values.
 std::string SettingsBytes();
