@@ -105,7 +105,9 @@ TEST(Headless, StateHoldsTheValuesThatStartUpSets) {
     ASSERT_EQ(lines.size(), 1u);
     const std::string& state = lines[0];
     for (const char* item : {"\"CommandArg\":\"-w\"", "\"VersionString\":\"1.2\"", "\"PlatformName\":\"windows\"",
-                             "\"WindowCaption\":\"Varnol v1.2\"", "\"SoundCount\":33", "\"MasterVolume\":1,"})
+                             "\"WindowCaption\":\"Varnol v1.2\"", "\"SoundCount\":33", "\"MasterVolume\":1,",
+                             // the ship as a reset leaves it, before any game
+                             "\"ThrustTableAngle\":270,", "\"PlayerMaxSpeed\":12,", "\"TurnMax\":5,"})
         EXPECT_NE(state.find(item), std::string::npos) << item;
     // The tables that start-up loads for good, each with its lines.
     for (const char* name : {"TitleLineCount", "RingALineCount", "RingBLineCount", "CoreLineCount", "BlastLineCount",

@@ -24,6 +24,7 @@ bool gStarted = false;
 void SetShipConstants() {
     PlayerSpeedX = 0;
     PlayerSpeedY = 0;
+    ThrustTableAngle = 270;  // as a reset leaves it: facing 0 thrusts up
     PlayerGravity = 0;
     PlayerMaxSpeed = 12;
     PlayerFriction = 0.08f;
