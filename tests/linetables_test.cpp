@@ -244,8 +244,8 @@ TEST_F(LineTables, LetterRangesFollowTheLayout) {
     check(Load(Tables()[1]), reveal, reveal.size());
     const Lines extraLines = Load(Tables()[11]);
     check(extraLines, extra, 8);
-    // Drawn about y 386, FOR EXTRA (lines 0 to 165) lies between y 80 and 214
-    // and SHIP (166 to 256) between y 230 and 360.
+    // Drawn about y 386, FOR EXTRA (lines 0 to 165) spans y 80 to 214 and
+    // SHIP (166 to 256) y 230 to 360.
     int top[2] = {1 << 30, 1 << 30}, bottom[2] = {-(1 << 30), -(1 << 30)};
     for (size_t i = 0; i < extraLines.size(); ++i) {
         const auto& l = extraLines[i];
@@ -253,10 +253,32 @@ TEST_F(LineTables, LetterRangesFollowTheLayout) {
         top[row] = std::min({top[row], l[2], l[4]});
         bottom[row] = std::max({bottom[row], l[2], l[4]});
     }
-    EXPECT_GE(top[0] + 386, 80);
-    EXPECT_LE(bottom[0] + 386, 214);
-    EXPECT_GE(top[1] + 386, 230);
-    EXPECT_LE(bottom[1] + 386, 360);
+    EXPECT_EQ(top[0] + 386, 80);
+    EXPECT_EQ(bottom[0] + 386, 214);
+    EXPECT_EQ(top[1] + 386, 230);
+    EXPECT_EQ(bottom[1] + 386, 360);
+    // FOR and EXTRA read as two words: the gap between them is at least as
+    // wide as any letter of the row, the gaps inside a word under half that.
+    std::vector<std::pair<int, int>> xs;
+    for (size_t k = 0; k < 8; ++k) {
+        int left = 1 << 30, right = -(1 << 30);
+        for (int i = extra[k].first; i < extra[k].first + extra[k].count; ++i) {
+            const auto& l = extraLines[static_cast<size_t>(i)];
+            left = std::min({left, l[1], l[3]});
+            right = std::max({right, l[1], l[3]});
+        }
+        xs.emplace_back(left, right);
+    }
+    int widest = 0;
+    for (const auto& [left, right] : xs) widest = std::max(widest, right - left);
+    for (size_t k = 1; k < 8; ++k) {
+        const int gap = xs[k].first - xs[k - 1].second;
+        if (k == 3) {
+            EXPECT_GE(gap, widest) << "between FOR and EXTRA";
+        } else {
+            EXPECT_LT(2 * gap, widest) << "before letter " << k;
+        }
+    }
 }
 
 // Loading replaces only the front of the array; the rest keeps what was there.

@@ -621,7 +621,40 @@ def check(name, rows, rules):
                 fail("letters starting at line %d are out of order" % start)
             prev = (cx, cy)
             start += k
+    if rules.get("rows"):
+        check_rows(rows, rules, fail)
     return counts
+
+
+def check_rows(rows, rules, fail):
+    """Rows of lettering: each row spans exactly its y stretch, and a word
+    gap (before each letter in word_starts) is at least as wide as the
+    row's widest letter, while the gaps inside a word are under half that."""
+    counts = iter(rules["ranges"])
+    start = 0
+    for r, ((letters, (y0, y1)), starts) in enumerate(
+            zip(rules["rows"], rules["word_starts"])):
+        boxes = []
+        for _ in range(letters):
+            k = next(counts)
+            part = rows[start:start + k]
+            xs = [v for ln in part for v in (ln[1], ln[3])]
+            ys = [v for ln in part for v in (ln[2], ln[4])]
+            boxes.append((min(xs), max(xs), min(ys), max(ys)))
+            start += k
+        ry = (min(b[2] for b in boxes), max(b[3] for b in boxes))
+        if ry != (y0, y1):
+            fail("row %d spans y %d..%d, not %d..%d" % (r, ry[0], ry[1],
+                                                        y0, y1))
+        widest = max(b[1] - b[0] for b in boxes)
+        for i in range(1, letters):
+            gap = boxes[i][0] - boxes[i - 1][1]
+            if i in starts and gap < widest:
+                fail("row %d: word gap before letter %d is %d, narrower "
+                     "than a letter (%d)" % (r, i, gap, widest))
+            if i not in starts and gap >= widest / 2.0:
+                fail("row %d: gap before letter %d is %d, it reads as a "
+                     "word gap" % (r, i, gap))
 
 
 # ---------------------------------------------------------------------------
@@ -666,7 +699,8 @@ table("BigEnemyDemoTitleData", 169, (-504, 494), (-246, -114),
      C((Y, 91), (0xFFF81F1B, 78)), 2)
 table("ExtraShipTextData", 257, (-484, 484), (-306, -26),
      C((0xFFF80020, 134), (0xFF3188FF, 123)), 2,
-     ranges=[21, 16, 23, 26, 22, 15, 23, 20, 23, 25, 25, 18])
+     ranges=[21, 16, 23, 26, 22, 15, 23, 20, 23, 25, 25, 18],
+     rows=[(8, (-306, -172)), (4, (-156, -26))], word_starts=[[3], []])
 table("InstructionsTitleData", 45, (-340, 316), (-338, -296), C((LIME, 45)), 1)
 table("OptionsTitleData", 33, (-206, 176), (-338, -296), C((LIME, 33)), 1)
 table("RedefineKeysTitleData", 48, (-342, 352), (-334, -292), C((LIME, 48)),
@@ -886,26 +920,47 @@ def big_enemy_title():
     return p
 
 
+def word_row_spans(widths, x0, x1, word_starts, word_gap):
+    """Spans for a row of block letters from x0 to x1: each letter as wide as
+    given, a word gap of word_gap before each letter listed in word_starts,
+    equal gaps between the letters of a word."""
+    inner = len(widths) - 1 - len(word_starts)
+    gap = (x1 - x0 - sum(widths) - word_gap * len(word_starts)) / float(inner)
+    spans, x = [], x0
+    for i, w in enumerate(widths):
+        if i:
+            x += word_gap if i in word_starts else gap
+        spans.append(("left", x, w))
+        x += w
+    return spans
+
+
 @design("ExtraShipTextData")
 def extra_ship_text():
-    """FOR EXTRA above SHIP, each letter centred on the spot its fly-in
-    turns about; the end letters reach the lettering's ends."""
+    """FOR EXTRA above SHIP.  The upper row runs from end to end of the
+    lettering with a word gap wider than any letter between FOR and EXTRA;
+    SHIP sits below its middle.  Drawn in place (scale 1), each row its own
+    height, so the rows span exactly their stretch of the table."""
     p = Pic()
-    h, d = 118, 1.3
+    d = 1.3
     top_word = ["F", "O", "R", "E", "X", "T", "R", "A"]
     low_word = ["S", "H", "I", "P"]
-    top_spans = [("left", -484, 100), ("mid", -312, 96), ("mid", -198, 96),
-                 ("mid", -64, 96), ("mid", 64, 96), ("mid", 169, 84),
-                 ("mid", 283, 96), ("right", 484, 126)]
+    (_, top_y), (_, low_y) = TABLES["ExtraShipTextData"]["rows"]
+    top_widths = [86, 88, 88, 84, 88, 78, 88, 96]
+    top_spans = word_row_spans(top_widths, -484, 484, [3],
+                               max(top_widths) * 1.1)
     low_spans = [("mid", -204, 100), ("mid", -85, 100), ("mid", 36, 100),
                  ("mid", 158, 100)]
     budgets = list(TABLES["ExtraShipTextData"]["ranges"])
     budgets[3] -= 1  # one red split for E keeps the colours at 134 / 123
-    block_word(p, top_word, top_spans, -306, h, 0xFFF80020, 0xFF3188FF,
-               (d, d), letter_group=True, budgets=budgets[:8])
+    # a row's height with its depth is 11.3 tenths of the letters' height
+    block_word(p, top_word, top_spans, top_y[0],
+               (top_y[1] - top_y[0]) / (1 + d / 10.0), 0xFFF80020,
+               0xFF3188FF, (d, d), letter_group=True, budgets=budgets[:8])
     sub = Pic()
-    block_word(sub, low_word, low_spans, -153, h, 0xFFF80020, 0xFF3188FF,
-               (d, d), letter_group=True, budgets=budgets[8:])
+    block_word(sub, low_word, low_spans, low_y[0],
+               (low_y[1] - low_y[0]) / (1 + d / 10.0), 0xFFF80020,
+               0xFF3188FF, (d, d), letter_group=True, budgets=budgets[8:])
     for ln in sub.lines:
         ln[5] += 8
         p.lines.append(ln)
