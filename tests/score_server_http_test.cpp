@@ -122,7 +122,7 @@ TEST(ScoreServerHttp, OversizedRequestsGetTheirStatusAndAClosedConnection) {
 
 TEST(ScoreServerHttp, SlowAndIdleClientsDoNotHoldTheService) {
     // Room for every one of them, so all are held open at once.
-    ScoreServer server({"--max-per-address", "400"});
+    ScoreServer server({"--max-per-address", "400", "--max-connections", "1000"});
     ASSERT_TRUE(server.Running());
     std::vector<int> idle;
     for (int i = 0; i < 200; ++i) {
