@@ -256,13 +256,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    const unsigned threads =
-        static_cast<unsigned>(std::clamp<long>(std::thread::hardware_concurrency(), 2, 8));
+    // A pool of one is no pool: the library then runs the single thread by itself.
+    const unsigned threads = static_cast<unsigned>(
+        std::min<long>(std::clamp<long>(std::thread::hardware_concurrency(), 2, 8), opt.maxConnections));
     MHD_Daemon* daemon = MHD_start_daemon(
         MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TLS | MHD_USE_ERROR_LOG, 0, nullptr, nullptr, &Answer, &service,
         MHD_OPTION_EXTERNAL_LOGGER, &LogWhileStarting, nullptr,
         MHD_OPTION_LISTEN_SOCKET, static_cast<MHD_socket>(listener),
-        MHD_OPTION_THREAD_POOL_SIZE, std::min(threads, static_cast<unsigned>(opt.maxConnections)),
         MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(opt.maxConnections),
         MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(opt.maxPerAddress),
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(opt.timeout),
@@ -272,6 +272,8 @@ int main(int argc, char** argv) {
         MHD_OPTION_URI_LOG_CALLBACK, &KeepAddress, nullptr,
         MHD_OPTION_NOTIFY_COMPLETED, &RequestEnded, nullptr,
         MHD_OPTION_NOTIFY_CONNECTION, &ConnectionEvent, nullptr,
+        // Last, as without a pool the list ends here.
+        threads > 1 ? MHD_OPTION_THREAD_POOL_SIZE : MHD_OPTION_END, threads,
         MHD_OPTION_END);
     if (!daemon) {
         close(listener);
