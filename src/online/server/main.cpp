@@ -130,14 +130,14 @@ void LogWhileStarting(void*, const char* format, va_list args) {
     std::vfprintf(stderr, format, args);
 }
 
-// The raw address of each request, as received (its query undecoded), kept
+// The target of each request as received (path and undecoded query), kept
 // until the request ends.
 struct PendingRequest {
-    std::string address;
+    std::string target;
     bool headersSeen = false;
 };
 
-void* KeepAddress(void*, const char* uri, MHD_Connection*) { return new PendingRequest{uri}; }
+void* KeepTarget(void*, const char* uri, MHD_Connection*) { return new PendingRequest{uri}; }
 
 void RequestEnded(void*, MHD_Connection*, void** requestData, MHD_RequestTerminationCode) {
     delete static_cast<PendingRequest*>(*requestData);
@@ -177,8 +177,8 @@ MHD_Result Answer(void* serviceData, MHD_Connection* connection, const char* url
     ScoreHttpRequest request;
     request.method = method;
     request.path = url;
-    const size_t mark = pending->address.find('?');
-    if (mark != std::string::npos) request.query = pending->address.substr(mark + 1);
+    const size_t mark = pending->target.find('?');
+    if (mark != std::string::npos) request.query = pending->target.substr(mark + 1);
     request.key = HeaderValue(connection, "X-Score-Key");
     const std::string length = HeaderValue(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
     request.hasBody = *uploadSize > 0 || HasHeader(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING) ||
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(opt.connectionMemory),
         MHD_OPTION_HTTPS_MEM_CERT, cert.c_str(),
         MHD_OPTION_HTTPS_MEM_KEY, certKey.c_str(),
-        MHD_OPTION_URI_LOG_CALLBACK, &KeepAddress, nullptr,
+        MHD_OPTION_URI_LOG_CALLBACK, &KeepTarget, nullptr,
         MHD_OPTION_NOTIFY_COMPLETED, &RequestEnded, nullptr,
         MHD_OPTION_NOTIFY_CONNECTION, &ConnectionEvent, nullptr,
         // Last, as without a pool the list ends here.
