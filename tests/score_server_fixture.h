@@ -1,5 +1,6 @@
 // Starts varnol-score-server on 127.0.0.1 on a free port, with a certificate
-// made for the occasion, in a fresh folder; stops it on destruction.
+// made for the occasion, in a fresh folder; stops it on destruction. `exe`
+// may name another build of the server (the load tool compares two).
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
@@ -24,7 +25,8 @@ struct ScoreServer {
     int port = 0;
     pid_t pid = -1;
 
-    explicit ScoreServer(const std::vector<std::string>& extra = {}) {
+    explicit ScoreServer(const std::vector<std::string>& extra = {},
+                         const std::string& exe = VARNOL_SCORE_SERVER_EXE) {
         char tmpl[] = "/tmp/varnol-scores-XXXXXX";
         dir = mkdtemp(tmpl);
         const std::string d = dir.string();
@@ -33,7 +35,7 @@ struct ScoreServer {
                                  d + "/cert-key.pem' -out '" + d + "/cert.pem' >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0) return;
         std::ofstream(dir / "key.txt") << kTestScoreKey << "\n";
-        std::vector<std::string> args = {VARNOL_SCORE_SERVER_EXE, "--port", "0", "--port-file", d + "/port",
+        std::vector<std::string> args = {exe, "--port", "0", "--port-file", d + "/port",
                                          "--db", d + "/scores.db", "--cert", d + "/cert.pem",
                                          "--cert-key", d + "/cert-key.pem", "--key-file", d + "/key.txt"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -51,12 +53,27 @@ struct ScoreServer {
         }
     }
     ~ScoreServer() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+        Stop();
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
+    }
+    // Asks the server to stop; its exit code (128 + the signal if one ended it),
+    // -1 if it was not running.
+    int Stop() {
+        if (pid <= 0) return -1;
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // The server's resident memory in KiB, from /proc.
+    long ResidentKiB() const {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+        std::string word;
+        while (in >> word)
+            if (word == "VmRSS:" && in >> word) return std::atol(word.c_str());
+        return -1;
     }
     bool Running() const { return port > 0; }
     std::string Address(const std::string& host = "127.0.0.1") const {

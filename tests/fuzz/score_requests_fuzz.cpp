@@ -1,5 +1,6 @@
 // Fuzzes the score server's request handling: the input is a path, a raw
-// query and a key, separated by line breaks, all against one store in memory.
+// query, a key, a method (empty: GET) and a body, separated by line breaks,
+// all against one store in memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(store->Open(":memory:", error));
     }
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> parts(3);
+    std::vector<std::string> parts(5);
     size_t part = 0;
     for (char c : input) {
-        if (c == '\n' && part < 2) ++part;
+        if (c == '\n' && part < 4) ++part;
         else parts[part].push_back(c);
     }
     // Mostly the right key and a known path, so the fuzzer reaches the fields.
@@ -39,8 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = parts[0].empty() || parts[0] == "a" ? "/scores/varnol_win.php"
                        : parts[0] == "v"                  ? "/scores/VersionCheck.php"
                                                           : parts[0];
-    const ScoreReply reply = HandleScoreRequest(*store, "/scores", path, parts[1], key, kKey);
-    Check(reply.status == 200 || reply.body.rfind("error: ", 0) == 0);
+    ScoreHttpRequest request;
+    request.method = parts[3].empty() ? "GET" : parts[3];
+    request.path = path;
+    request.query = parts[1];
+    request.key = key;
+    request.hasBody = !parts[4].empty();
+    std::vector<ScoreRow> before;
+    Check(store->TopScores(100, before));
+    const ScoreReply reply = AnswerScoreHttpRequest(*store, "/scores", request, kKey);
+    // Errors are one line; only a GET without a body may change the table.
+    const bool refused = request.method != "GET" || request.hasBody;
+    if (request.method != "GET") Check(reply.status == 405);
+    else if (request.hasBody) Check(reply.status == 400);
+    Check(reply.status == 200 ||
+          (reply.body.rfind("error: ", 0) == 0 && reply.body.find('\n') == reply.body.size() - 1));
     Check(reply.body.empty() || reply.body.back() == '\n');
     if (reply.status == 200 && reply.body != "ok\n") {
         size_t lines = 0;
@@ -51,5 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<ScoreRow> rows;
     Check(store->TopScores(100, rows));
     for (const ScoreRow& r : rows) Check(r.user.find('\n') == std::string::npos && r.score > 0);
+    if (refused) {
+        Check(rows.size() == before.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            Check(rows[i].user == before[i].user && rows[i].score == before[i].score);
+    }
     return 0;
 }

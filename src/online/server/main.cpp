@@ -1,13 +1,31 @@
 // varnol-score-server: answers the game's score requests over HTTPS and keeps
 // the scores in an SQLite database. See the README for its arguments.
-#include <httplib.h>
+//
+// The HTTP layer is libmicrohttpd: a pool of threads, each waiting on epoll
+// for its share of the connections, so a slow or idle client costs a socket
+// and a bounded buffer, never a thread. Each connection's memory (request
+// line and headers), its idle time and the number of connections in all and
+// per client address are limited.
+#include <microhttpd.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "score_requests.h"
@@ -18,6 +36,10 @@ struct Options {
     std::string host = "127.0.0.1", db = "scores.db", cert, certKey, keyFile, portFile, prefix = "/scores";
     int port = 8443;
     std::vector<std::pair<std::string, std::string>> versions;
+    long maxConnections = 512;      // in all
+    long maxPerAddress = 32;        // from one client address
+    long timeout = 10;              // seconds a connection may stay silent
+    long connectionMemory = 16384;  // bytes per connection for the request line and headers
 };
 
 int Usage(const std::string& error) {
@@ -25,7 +47,9 @@ int Usage(const std::string& error) {
     std::fprintf(stderr,
                  "usage: varnol-score-server --cert FILE --cert-key FILE --key-file FILE [--db FILE]\n"
                  "                           [--host ADDR] [--port N (0: any free port)] [--port-file FILE]\n"
-                 "                           [--prefix /scores] [--version NAME=VERSION]...\n");
+                 "                           [--prefix /scores] [--version NAME=VERSION]...\n"
+                 "                           [--max-connections 512] [--max-per-address 32] [--timeout 10]\n"
+                 "                           [--connection-memory 16384]\n");
     return 2;
 }
 
@@ -36,9 +60,146 @@ bool ReadKey(const std::string& path, std::string& key) {
     return !key.empty();
 }
 
-httplib::Server* gServer = nullptr;
-void Stop(int) {
-    if (gServer) gServer->stop();
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return in.good() && !text.empty();
+}
+
+// A whole decimal number within [low, high].
+bool ParseLimit(const std::string& text, long low, long high, long& value) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::atol(text.c_str());
+    return value >= low && value <= high;
+}
+
+// A listening TCP socket on host:port (port 0: any free one), or -1.
+int Listen(const std::string& host, int port, int& boundPort) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
+    int fd = -1;
+    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+        fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        const int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (bind(fd, a->ai_addr, a->ai_addrlen) != 0 || listen(fd, SOMAXCONN) != 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    freeaddrinfo(found);
+    if (fd < 0) return -1;
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+    boundPort = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                                                  : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    return fd;
+}
+
+// Each connection takes a descriptor: make room for them if the soft limit is lower.
+bool EnoughDescriptors(long connections) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    const rlim_t needed = static_cast<rlim_t>(connections) + 64;
+    if (limit.rlim_cur >= needed) return true;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < needed) return false;
+    limit.rlim_cur = needed;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+struct Service {
+    ScoreStore store;
+    std::mutex storeLock;
+    std::string prefix, key;
+};
+
+// The library's messages only while starting (a certificate it cannot use, say);
+// afterwards every broken peer would add a line.
+std::atomic<bool> gStarting{true};
+void LogWhileStarting(void*, const char* format, va_list args) {
+    if (!gStarting.load()) return;
+    std::fputs("varnol-score-server: ", stderr);
+    std::vfprintf(stderr, format, args);
+}
+
+// The target of each request as received (path and undecoded query), kept
+// until the request ends.
+struct PendingRequest {
+    std::string target;
+    bool headersSeen = false;
+};
+
+void* KeepTarget(void*, const char* uri, MHD_Connection*) { return new PendingRequest{uri}; }
+
+void RequestEnded(void*, MHD_Connection*, void** requestData, MHD_RequestTerminationCode) {
+    delete static_cast<PendingRequest*>(*requestData);
+    *requestData = nullptr;
+}
+
+// Replies go out without waiting for more to send (no Nagle delay on a kept-alive connection).
+void ConnectionEvent(void*, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+    if (code != MHD_CONNECTION_NOTIFY_STARTED) return;
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    const int on = 1;
+    if (info) setsockopt(info->connect_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+std::string HeaderValue(MHD_Connection* connection, const char* name) {
+    const char* value = nullptr;
+    size_t size = 0;
+    if (MHD_lookup_connection_value_n(connection, MHD_HEADER_KIND, name, std::strlen(name), &value, &size) !=
+            MHD_YES ||
+        !value)
+        return std::string();
+    return std::string(value, size);
+}
+
+bool HasHeader(MHD_Connection* connection, const char* name) {
+    return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name) != nullptr;
+}
+
+// A request without a body is answered once it is complete, which keeps the
+// connection open for the next; one that announces a body is answered at
+// once, without reading the body, and its connection closed after the reply.
+MHD_Result Answer(void* serviceData, MHD_Connection* connection, const char* url, const char* method,
+                  const char*, const char*, size_t* uploadSize, void** requestData) {
+    Service& service = *static_cast<Service*>(serviceData);
+    PendingRequest* pending = static_cast<PendingRequest*>(*requestData);
+    if (!pending) return MHD_NO;
+    ScoreHttpRequest request;
+    request.method = method;
+    request.path = url;
+    const size_t mark = pending->target.find('?');
+    if (mark != std::string::npos) request.query = pending->target.substr(mark + 1);
+    request.key = HeaderValue(connection, "X-Score-Key");
+    const std::string length = HeaderValue(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    request.hasBody = *uploadSize > 0 || HasHeader(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING) ||
+                      length.find_first_not_of('0') != std::string::npos;
+    if (!pending->headersSeen && !request.hasBody) {
+        pending->headersSeen = true;
+        return MHD_YES;
+    }
+    ScoreReply reply;
+    {
+        std::lock_guard<std::mutex> hold(service.storeLock);
+        reply = AnswerScoreHttpRequest(service.store, service.prefix, request, service.key);
+    }
+    MHD_Response* response = MHD_create_response_from_buffer(reply.body.size(), reply.body.data(),
+                                                             MHD_RESPMEM_MUST_COPY);
+    if (!response) return MHD_NO;
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=iso-8859-1");
+    if (reply.status == 405) MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET");
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
+    MHD_destroy_response(response);
+    return queued;
 }
 }  // namespace
 
@@ -58,49 +219,68 @@ int main(int argc, char** argv) {
         else if (a == "--prefix") opt.prefix = v;
         else if (a == "--version" && v.find('=') != std::string::npos && v.find('=') > 0)
             opt.versions.emplace_back(v.substr(0, v.find('=')), v.substr(v.find('=') + 1));
-        else return Usage("unknown argument " + a);
+        else if (a == "--max-connections") {
+            if (!ParseLimit(v, 1, 100000, opt.maxConnections)) return Usage("bad --max-connections (1 to 100000)");
+        } else if (a == "--max-per-address") {
+            if (!ParseLimit(v, 1, 100000, opt.maxPerAddress)) return Usage("bad --max-per-address (1 to 100000)");
+        } else if (a == "--timeout") {
+            if (!ParseLimit(v, 1, 3600, opt.timeout)) return Usage("bad --timeout (1 to 3600 seconds)");
+        } else if (a == "--connection-memory") {
+            if (!ParseLimit(v, 4096, 1048576, opt.connectionMemory))
+                return Usage("bad --connection-memory (4096 to 1048576 bytes)");
+        } else return Usage("unknown argument " + a);
     }
     if (opt.cert.empty() || opt.certKey.empty()) return Usage("needs --cert and --cert-key (HTTPS only)");
-    std::string key;
-    if (opt.keyFile.empty() || !ReadKey(opt.keyFile, key)) return Usage("needs a --key-file holding the key");
+    Service service;
+    service.prefix = opt.prefix;
+    if (opt.keyFile.empty() || !ReadKey(opt.keyFile, service.key)) return Usage("needs a --key-file holding the key");
     if (opt.port < 0 || opt.port > 65535) return Usage("bad --port");
+    std::string cert, certKey;
+    if (!ReadFile(opt.cert, cert) || !ReadFile(opt.certKey, certKey))
+        return Usage("cannot read the certificate or its key");
+    if (!EnoughDescriptors(opt.maxConnections)) return Usage("too few file descriptors for --max-connections");
 
-    ScoreStore store;
     std::string error;
-    if (!store.Open(opt.db, error)) return Usage("database: " + error);
-    for (const auto& [name, version] : opt.versions) store.SetVersion(name, version);
-    std::mutex storeLock;
+    if (!service.store.Open(opt.db, error)) return Usage("database: " + error);
+    for (const auto& [name, version] : opt.versions) service.store.SetVersion(name, version);
 
-    httplib::SSLServer server(opt.cert.c_str(), opt.certKey.c_str());
-    if (!server.is_valid()) return Usage("cannot use the certificate or its key");
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(10, 0);
-    server.set_payload_max_length(4096);
-    server.set_keep_alive_timeout(1);
-    auto handle = [&](const httplib::Request& req, httplib::Response& res) {
-        const size_t mark = req.target.find('?');
-        const std::string query = mark == std::string::npos ? std::string() : req.target.substr(mark + 1);
-        ScoreReply reply;
-        {
-            std::lock_guard<std::mutex> hold(storeLock);
-            reply = HandleScoreRequest(store, opt.prefix, req.path, query, req.get_header_value("X-Score-Key"), key);
-        }
-        res.status = reply.status;
-        res.set_content(reply.body, "text/plain; charset=iso-8859-1");
-    };
-    server.Get(".*", handle);
-    server.Post(".*", [](const httplib::Request&, httplib::Response& res) {
-        res.status = 405;
-        res.set_content("error: only GET requests\n", "text/plain");
-    });
+    int port = 0;
+    const int listener = Listen(opt.host, opt.port, port);
+    if (listener < 0) return Usage("cannot listen on " + opt.host + ":" + std::to_string(opt.port));
 
-    int port = opt.port;
-    if (port == 0) {
-        port = server.bind_to_any_port(opt.host);
-        if (port < 0) return Usage("cannot listen on " + opt.host);
-    } else if (!server.bind_to_port(opt.host, port)) {
-        return Usage("cannot listen on " + opt.host + ":" + std::to_string(port));
+    // Stop requests are taken by sigwait below; every thread started from here on blocks them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    // A pool of one is no pool: the library then runs the single thread by itself.
+    const unsigned threads = static_cast<unsigned>(
+        std::min<long>(std::clamp<long>(std::thread::hardware_concurrency(), 2, 8), opt.maxConnections));
+    MHD_Daemon* daemon = MHD_start_daemon(
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TLS | MHD_USE_ERROR_LOG, 0, nullptr, nullptr, &Answer, &service,
+        MHD_OPTION_EXTERNAL_LOGGER, &LogWhileStarting, nullptr,
+        MHD_OPTION_LISTEN_SOCKET, static_cast<MHD_socket>(listener),
+        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(opt.maxConnections),
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(opt.maxPerAddress),
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(opt.timeout),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(opt.connectionMemory),
+        MHD_OPTION_HTTPS_MEM_CERT, cert.c_str(),
+        MHD_OPTION_HTTPS_MEM_KEY, certKey.c_str(),
+        MHD_OPTION_URI_LOG_CALLBACK, &KeepTarget, nullptr,
+        MHD_OPTION_NOTIFY_COMPLETED, &RequestEnded, nullptr,
+        MHD_OPTION_NOTIFY_CONNECTION, &ConnectionEvent, nullptr,
+        // Last, as without a pool the list ends here.
+        threads > 1 ? MHD_OPTION_THREAD_POOL_SIZE : MHD_OPTION_END, threads,
+        MHD_OPTION_END);
+    if (!daemon) {
+        close(listener);
+        return Usage("cannot start the HTTPS service (is the certificate with its key usable?)");
     }
+    gStarting = false;
+
     if (!opt.portFile.empty()) {
         const std::string tmp = opt.portFile + ".tmp";
         std::ofstream(tmp) << port << "\n";
@@ -108,9 +288,8 @@ int main(int argc, char** argv) {
     }
     std::printf("listening on %s:%d\n", opt.host.c_str(), port);
     std::fflush(stdout);
-    gServer = &server;
-    std::signal(SIGTERM, Stop);
-    std::signal(SIGINT, Stop);
-    server.listen_after_bind();
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    MHD_stop_daemon(daemon);  // closes the listening socket too
     return 0;
 }

@@ -177,3 +177,10 @@ ScoreReply HandleScoreRequest(ScoreStore& store, const std::string& prefix, cons
     }
     return Error(400, "unknown option");
 }
+
+ScoreReply AnswerScoreHttpRequest(ScoreStore& store, const std::string& prefix, const ScoreHttpRequest& request,
+                                  const std::string& expectedKey) {
+    if (request.method != "GET") return Error(405, "only GET requests");
+    if (request.hasBody) return Error(400, "a request body is not allowed");
+    return HandleScoreRequest(store, prefix, request.path, request.query, request.key, expectedKey);
+}

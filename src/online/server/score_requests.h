@@ -1,6 +1,7 @@
-// The score server's requests, apart from the network: the path and the raw
-// query of a GET request and the key it carried give a status and a reply of
-// text lines (LF-terminated). Every fault in a request gives an error reply.
+// The score server's requests, apart from the network: the method, path and
+// raw query of a request and the key it carried give a status and a reply of
+// text lines (LF-terminated). Every fault in a request gives an error reply,
+// one line "error: " and the reason.
 #pragma once
 #include <map>
 #include <string>
@@ -21,3 +22,16 @@ bool ParseQuery(const std::string& query, std::map<std::string, std::string>& fi
 ScoreReply HandleScoreRequest(ScoreStore& store, const std::string& prefix, const std::string& path,
                               const std::string& query, const std::string& givenKey,
                               const std::string& expectedKey);
+
+// A request as the HTTP layer hands it over: `path` decoded, `query` raw (the
+// part after "?"), `key` the X-Score-Key header, `hasBody` when it announced
+// a body (a length above zero or a transfer coding).
+struct ScoreHttpRequest {
+    std::string method, path, query, key;
+    bool hasBody = false;
+};
+
+// Only GET is served: any other method gets 405 (and stores nothing), a
+// request body 400; the rest goes on to HandleScoreRequest.
+ScoreReply AnswerScoreHttpRequest(ScoreStore& store, const std::string& prefix, const ScoreHttpRequest& request,
+                                  const std::string& expectedKey);

@@ -1,0 +1,219 @@
+// The score server as a network service, each test on a server of its own:
+// only GET is served, every error is one line, oversized requests are cut
+// off, slow and idle clients do not hold the service, memory stays bounded
+// and kept-alive connections answer without delay. The time bounds are
+// generous: they catch a server that waits on a client, not a slow machine.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "score_server_fixture.h"
+#include "tls_test_client.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+const std::string kAdd = "varnol_win.php?option=addscore&user=u&level=1.1&score=77&date=d&version=1.2&platform=w";
+const std::string kTop = "varnol_win.php?option=getscore&nbscore=10";
+
+double MillisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// One request on a connection of its own.
+HttpReply Ask(const ScoreServer& server, const std::string& request, bool head = false) {
+    TlsClient client;
+    return client.Connect(server.port) ? client.Request(request, head) : HttpReply();
+}
+
+std::string Table(const ScoreServer& server) { return Ask(server, ScoreGet(kTop, kTestScoreKey)).body; }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+}  // namespace
+
+TEST(ScoreServerHttp, OnlyGetIsServedAndEveryErrorIsOneLine) {
+    ScoreServer server;
+    ASSERT_TRUE(server.Running());
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+    };
+    const std::string key = kTestScoreKey;
+    const Case cases[] = {
+        {"HEAD", ScoreGet(kAdd, key, "HEAD"), 405},
+        {"PUT", ScoreGet(kAdd, key, "PUT", "Content-Length: 0\r\n"), 405},
+        {"PUT with a body", ScoreGet(kAdd, key, "PUT", "Content-Length: 3\r\n") + "abc", 405},
+        {"POST without a length", ScoreGet(kAdd, key, "POST"), 405},
+        {"DELETE", ScoreGet(kAdd, key, "DELETE"), 405},
+        {"OPTIONS", ScoreGet(kAdd, key, "OPTIONS"), 405},
+        {"unknown method", ScoreGet(kAdd, key, "BREW"), 405},
+        {"GET with a body", ScoreGet(kAdd, key, "GET", "Content-Length: 5\r\n") + "hello", 400},
+        {"GET with a chunked body", ScoreGet(kAdd, key, "GET", "Transfer-Encoding: chunked\r\n") + "1\r\na\r\n0\r\n\r\n",
+         400},
+        {"no key", ScoreGet(kAdd, ""), 403},
+        {"wrong key", ScoreGet(kAdd, "k3y-0f-15-charz"), 403},
+        {"unknown path", ScoreGet("other.php?option=getscore", key), 404},
+        {"malformed query", ScoreGet("varnol_win.php?option=getscore&junk", key), 400},
+    };
+    for (const Case& c : cases) {
+        const bool head = c.request.rfind("HEAD", 0) == 0;
+        const HttpReply r = Ask(server, c.request, head);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.head;
+        EXPECT_EQ(r.Header("Content-Type"), "text/plain; charset=iso-8859-1") << c.what;
+        if (c.status == 405) {
+            EXPECT_EQ(r.Header("Allow"), "GET") << c.what;
+        }
+        if (head) continue;  // the same head, no body
+        EXPECT_EQ(r.body.rfind("error: ", 0), 0u) << c.what << ": " << r.body;
+        EXPECT_EQ(r.body.find('\n'), r.body.size() - 1) << c.what << ": " << r.body;
+    }
+    // None of them stored a score; a GET does.
+    EXPECT_EQ(Table(server), "");
+    EXPECT_EQ(Ask(server, ScoreGet(kAdd, key)).body, "ok\n");
+    EXPECT_EQ(Table(server), "u\n1.1\n77\n");
+    EXPECT_EQ(server.Stop(), 0);  // stops cleanly (and, sanitized, without leaks)
+}
+
+// Requests the HTTP layer refuses before the server's code sees them: the
+// status, and the connection closed after it.
+TEST(ScoreServerHttp, OversizedRequestsGetTheirStatusAndAClosedConnection) {
+    ScoreServer server;
+    ASSERT_TRUE(server.Running());
+    const std::string big(20000, 'a');  // over the default 16 KiB a connection may hold
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+    };
+    const Case cases[] = {
+        {"long address", ScoreGet(kTop + "&x=" + big, kTestScoreKey), 414},
+        {"long header", ScoreGet(kTop, kTestScoreKey, "GET", "X-Pad: " + big + "\r\n"), 431},
+        {"many headers", ScoreGet(kTop, kTestScoreKey, "GET", [] {
+             std::string lines;
+             for (int i = 0; i < 2000; ++i) lines += "X-" + std::to_string(i) + ": 1\r\n";
+             return lines;
+         }()),
+         431},
+        {"length beyond any size", ScoreGet(kTop, kTestScoreKey, "GET", "Content-Length: 99999999999999999999999\r\n"),
+         413},
+    };
+    for (const Case& c : cases) {
+        TlsClient client;
+        ASSERT_TRUE(client.Connect(server.port)) << c.what;
+        const HttpReply r = client.Request(c.request);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.head;
+        EXPECT_TRUE(client.ClosedByServer()) << c.what;
+    }
+    // A request just within the bound still gets the server's own reply.
+    const HttpReply r = Ask(server, ScoreGet(kTop + "&x=" + std::string(3000, 'a'), kTestScoreKey));
+    EXPECT_EQ(r.status, 400);
+    EXPECT_EQ(r.body, "error: request too long\n");
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(ScoreServerHttp, SlowAndIdleClientsDoNotHoldTheService) {
+    // Room for every one of them, so all are held open at once.
+    ScoreServer server({"--max-per-address", "400", "--max-connections", "1000"});
+    ASSERT_TRUE(server.Running());
+    std::vector<int> idle;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = ConnectLoopback(server.port);
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+    }
+    std::vector<std::unique_ptr<TlsClient>> slow;
+    for (int i = 0; i < 50; ++i) {
+        slow.push_back(std::make_unique<TlsClient>());
+        ASSERT_TRUE(slow.back()->Connect(server.port)) << i;
+    }
+    // A byte a second from each of the 50, until the checks are done.
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        const std::string text = ScoreGet(kTop, kTestScoreKey, "GET", "X-Slow: " + std::string(100, 's') + "\r\n");
+        for (size_t at = 0; !done && at < text.size(); ++at) {
+            for (auto& c : slow) c->Send(text.substr(at, 1));
+            for (int t = 0; t < 10 && !done; ++t) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    for (int round = 0; round < 3; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const auto start = Clock::now();
+        const HttpReply r = Ask(server, ScoreGet(kAdd, kTestScoreKey));
+        EXPECT_EQ(r.body, "ok\n") << round;
+        EXPECT_LT(MillisSince(start), 2000.0) << round;
+    }
+    done = true;
+    trickle.join();
+    for (int fd : idle) close(fd);
+    EXPECT_EQ(Table(server), "u\n1.1\n77\nu\n1.1\n77\nu\n1.1\n77\n");
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(ScoreServerHttp, LimitsConnectionsPerAddressAndIdleTime) {
+    ScoreServer server({"--max-per-address", "4", "--timeout", "1"});
+    ASSERT_TRUE(server.Running());
+    std::vector<std::unique_ptr<TlsClient>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<TlsClient>());
+        ASSERT_TRUE(held.back()->Connect(server.port));
+    }
+    TlsClient fifth;
+    EXPECT_FALSE(fifth.Connect(server.port) && fifth.Request(ScoreGet(kTop, kTestScoreKey)).status == 200);
+    // Silent for longer than the time-out: closed by the server, which then
+    // has room again.
+    const auto start = Clock::now();
+    for (auto& c : held) EXPECT_TRUE(c->ClosedByServer());
+    EXPECT_LT(MillisSince(start), 4500.0);
+    held.clear();
+    EXPECT_EQ(Ask(server, ScoreGet(kTop, kTestScoreKey)).status, 200);
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(ScoreServerHttp, HeaderFloodWithoutKeyIsCutOffInBoundedMemory) {
+    ScoreServer server;
+    ASSERT_TRUE(server.Running());
+    const long before = server.ResidentKiB();
+    TlsClient client;
+    ASSERT_TRUE(client.Connect(server.port));
+    std::string lines = "GET /scores/" + kTop + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    while (lines.size() < 65536) lines += "X-Line: 0123456789\r\n";
+    size_t sent = 0;
+    long most = before;
+    const auto start = Clock::now();
+    while (sent < 50u * 1024 * 1024 && MillisSince(start) < 20000 && client.Send(lines)) {
+        sent += lines.size();
+        if (sent % (1024 * 1024) < lines.size()) most = std::max(most, server.ResidentKiB());
+    }
+    most = std::max(most, server.ResidentKiB());
+    EXPECT_LT(sent, 50u * 1024 * 1024) << "the flood was never cut off";
+    // Sanitizers add their own shadow and quarantine: there, count the growth.
+    EXPECT_LT(most - (kSanitized ? before : 0), 64 * 1024) << "KiB resident; " << before << " at the start";
+    EXPECT_EQ(Ask(server, ScoreGet(kTop, kTestScoreKey)).status, 200);
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(ScoreServerHttp, KeptAliveConnectionAnswersWithoutDelay) {
+    ScoreServer server;
+    ASSERT_TRUE(server.Running());
+    TlsClient client;
+    ASSERT_TRUE(client.Connect(server.port));
+    const std::string requests[] = {ScoreGet(kAdd, kTestScoreKey), ScoreGet(kTop, kTestScoreKey),
+                                    ScoreGet("VersionCheck.php?option=getversion", kTestScoreKey)};
+    ASSERT_EQ(client.Request(requests[1]).status, 200);  // the handshake and first reply not counted
+    const auto start = Clock::now();
+    int ok = 0;
+    for (int i = 0; i < 200; ++i) ok += client.Request(requests[i % 3]).status == 200;
+    const double average = MillisSince(start) / 200;
+    EXPECT_EQ(ok, 200);
+    EXPECT_LT(average, 5.0) << "ms a request";
+    EXPECT_EQ(server.Stop(), 0);
+}
