@@ -6,14 +6,12 @@
 #include <thread>
 
 namespace {
-void ThreadSleep(int ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 // Used until a backend installs its own: the system's clock.
 struct SystemTime : TimeSource {
     int Now() override { return SystemUptimeClock(); }
-    void Sleep(int ms) override { ThreadSleep(ms); }
+    void Sleep(int ms) override {
+        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
 };
 SystemTime gSystemTime;
 TimeSource* gTime = &gSystemTime;
