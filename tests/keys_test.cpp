@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -201,14 +202,18 @@ TEST(KeysOnSdl, WaitForMappedKeyRestsBetweenItsPasses) {
     SetTimeSource(nullptr);
     Input().Flush();
     static constexpr int kPressAfterMs = 700;
-    std::thread presser([] {
+    std::atomic<bool> answered{false};
+    std::thread presser([&answered] {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPressAfterMs));
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.state = SDL_PRESSED;
         e.key.keysym.scancode = SDL_SCANCODE_A;
         e.key.keysym.sym = SDLK_a;
-        SDL_PushEvent(&e);
+        while (!answered) {  // again until seen: a lost event must not hang the test
+            SDL_PushEvent(&e);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     });
     auto cpuMs = [] {
         timespec t{};
@@ -220,6 +225,7 @@ TEST(KeysOnSdl, WaitForMappedKeyRestsBetweenItsPasses) {
     WaitForMappedKey();
     const double cpu = cpuMs() - cpu0;
     const int64_t wall = RealMillisecondClock() - wall0;
+    answered = true;
     presser.join();
     SetInputDevice(nullptr);
     Input().Flush();
