@@ -164,8 +164,8 @@ TEST(Clock, DifferencesAndSumsWrapAsA32BitCount) {
         int later, earlier, diff;
     };
     const Case cases[] = {
-        {1500, 1000, 500},          {1000, 1500, -500},          {INT_MIN + 10, INT_MAX - 5, 16},
-        {INT_MAX - 5, INT_MIN + 10, -16}, {0, -1, 1},            {INT_MIN, INT_MAX, 1},
+        {1500, 1000, 500}, {1000, 1500, -500}, {INT_MIN + 10, INT_MAX - 5, 16}, {INT_MAX - 5, INT_MIN + 10, -16},
+        {0, -1, 1},        {INT_MIN, INT_MAX, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ClockDiff(c.later, c.earlier), c.diff) << c.later << " " << c.earlier;
