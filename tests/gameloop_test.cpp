@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/gameloop.h"
 #include "game/waves.h"
 #include "gameloop_fixture.h"
@@ -58,7 +60,7 @@ TEST_F(GameLoopTest, PromptChoiceFollowsTheSharedRule) {
 
 TEST_F(GameLoopTest, FpsFieldShowsTwoWhileCatchingUpAfterTheTransition) {
     ShowFps = 1;
-    FpsTime = static_cast<float>(MillisecondClock());
+    FpsTime = MillisecondClock();
     Fps = 0;
     FpsFrames = 0;
     auto gameFrame = [] {
@@ -98,6 +100,27 @@ TEST_F(GameLoopTest, FpsFieldShowsTwoWhileCatchingUpAfterTheTransition) {
     PresentFrame(-1);
     EXPECT_TRUE(frames.back().HasText("red 14 1.5 fps: " + std::to_string(Fps)));
     ShowFps = 0;
+}
+
+TEST(GameLoopFps, WindowsGoOnClosingAcrossTheClocksWrap) {
+    VirtualClock clock(INT_MAX - 300);
+    SetTimeSource(&clock);
+    const int start = MillisecondClock();
+    FpsTime = start;
+    FpsFrames = 0;
+    Fps = 0;
+    auto run = [&](int frames, int msPerFrame) {
+        for (int i = 0; i < frames; ++i) {
+            clock.Sleep(msPerFrame);
+            CountGameFrame();
+        }
+    };
+    run(101, 10);  // the first window closes after the wrap
+    EXPECT_EQ(Fps, 100);
+    run(40, 25);
+    EXPECT_EQ(Fps, 40);
+    EXPECT_EQ(FpsTime, ClockAdd(start, 4 * 500));  // exactly 500 ms per window
+    SetTimeSource(nullptr);
 }
 
 TEST_F(GameLoopTest, HudBrightensTheScoreWhileATallyRuns) {

@@ -63,12 +63,9 @@ TEST(Headless, RejectsBadArguments) {
     EXPECT_EQ(RunHeadless("--input /nonexistent/script", "bad-input").code, 2);
 }
 
+// Screenshots need the system's OpenGL driver; in a sanitizer build the
+// runs' leak checks stay on (the exit codes below would show a report).
 TEST(Headless, ScreenshotFolderIsCreatedAndAWriteFailureEndsTheRun) {
-    // Screenshots need the system's OpenGL driver, which leaves allocations
-    // behind at exit; in a sanitizer build only its leak check is turned off.
-    const char* saved = std::getenv("ASAN_OPTIONS");
-    const std::string savedOptions = saved ? saved : "";
-    setenv("ASAN_OPTIONS", (savedOptions.empty() ? "" : savedOptions + ":").append("detect_leaks=0").c_str(), 1);
     // Names of their own per process: other builds may run this test at once.
     const std::string pid = std::to_string(getpid());
     const fs::path dir = fs::temp_directory_path() / ("varnol-headless-test-shots-" + pid);
@@ -90,11 +87,6 @@ TEST(Headless, ScreenshotFolderIsCreatedAndAWriteFailureEndsTheRun) {
     EXPECT_NE(text.str().find("000002.png"), std::string::npos) << text.str();
     for (const std::string& name : {"shots-" + pid, "shots-new-" + pid, "shots-blocked-" + pid})
         fs::remove_all(fs::temp_directory_path() / ("varnol-headless-test-" + name));
-    if (saved) {
-        setenv("ASAN_OPTIONS", savedOptions.c_str(), 1);
-    } else {
-        unsetenv("ASAN_OPTIONS");
-    }
 }
 
 TEST(Headless, StateHoldsTheValuesThatStartUpSets) {

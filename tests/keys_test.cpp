@@ -1,7 +1,12 @@
 // The key-name table and the key scans of the front end.
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <time.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -10,6 +15,7 @@
 #include "frontend/keys.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
+#include "platform/sdl/backends.h"
 #include "platform/timing.h"
 #include "platform/trace.h"
 
@@ -185,4 +191,47 @@ TEST_F(KeysTest, DrawKeyBindingPutsTheNameTwelveColumnsRight) {
                              "red 15.000000 16.000000 n/a",
                              "red 3.000000 18.000000 Hold Key",
                          }));
+}
+
+// The real backend waits for a key without keeping a core busy: SDL's event
+// queue, fed by another thread after a while, and the thread's processor time.
+TEST(KeysOnSdl, WaitForMappedKeyRestsBetweenItsPasses) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDLInput sdl;
+    SetInputDevice(&sdl);
+    SetTimeSource(nullptr);
+    Input().Flush();
+    static constexpr int kPressAfterMs = 700;
+    std::atomic<bool> answered{false};
+    std::thread presser([&answered] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPressAfterMs));
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_A;
+        e.key.keysym.sym = SDLK_a;
+        while (!answered) {  // again until seen: a lost event must not hang the test
+            SDL_PushEvent(&e);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    const int64_t wall0 = RealMillisecondClock();
+    const double cpu0 = cpuMs();
+    WaitForMappedKey();
+    const double cpu = cpuMs() - cpu0;
+    const int64_t wall = RealMillisecondClock() - wall0;
+    answered = true;
+    presser.join();
+    SetInputDevice(nullptr);
+    Input().Flush();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_EQ(LastKey, 65);
+    EXPECT_GE(wall, kPressAfterMs - 50);
+    // Busy polling takes about the whole wait; resting, a small share of it.
+    EXPECT_LT(cpu, 0.25 * static_cast<double>(wall)) << cpu << " ms of processor time in " << wall << " ms";
 }

@@ -2,10 +2,19 @@
 // score page lands in the table on the page and in Settings.dat, and a newer
 // version on the server makes the main menu flash the update note.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "frontend/scorepage.h"
 #include "frontend_run.h"
@@ -38,7 +47,116 @@ void SeedScore(const ScoreServer& server, const std::string& user, int score) {
                             "&date=01%20Jan%202026&version=1.2&platform=windows'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
+// A fresh program folder with the online library and its settings (the test
+// key added).
+std::filesystem::path OnlineProgramDir(const std::string& name, const std::string& settings) {
+    namespace fs = std::filesystem;
+    const fs::path dir = ProgramDir(name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::create_symlink(VARNOL_ONLINE_LIBRARY, dir / "OSKA.so");
+    std::ofstream(dir / "Online.cfg") << settings << "key = " << kTestScoreKey << "\n";
+    return dir;
+}
+
+// A slow network on loopback: takes every connection, answers nothing, and
+// hangs up after holdMs.
+class StallingServer {
+public:
+    explicit StallingServer(int holdMs) : holdMs_(holdMs) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(fd_, 8) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~StallingServer() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) close(fd_);
+    }
+    int Port() const { return port_; }
+    int Connections() const { return connections_; }
+
+private:
+    void Serve() {
+        using Clock = std::chrono::steady_clock;
+        std::vector<std::pair<int, Clock::time_point>> held;
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) > 0) {
+                const int c = accept(fd_, nullptr, nullptr);
+                if (c >= 0) {
+                    held.emplace_back(c, Clock::now() + std::chrono::milliseconds(holdMs_));
+                    ++connections_;
+                }
+            }
+            for (auto it = held.begin(); it != held.end();) {
+                if (Clock::now() >= it->second) {
+                    close(it->first);
+                    it = held.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (auto& h : held) close(h.first);
+    }
+    int holdMs_, fd_ = -1, port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+double ChildrenCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 }  // namespace
+
+// The reply loop waits for a slow network on real time under varnol-headless
+// too: the processor rests, and the virtual clock moves on no faster than
+// real time.
+TEST(OnlineEndToEnd, ASyncWithASlowServerRestsAndKeepsTheClockSane) {
+    constexpr int kHoldMs = 1500;
+    StallingServer server(kHoldMs);
+    ASSERT_GT(server.Port(), 0);
+    const std::string name = "online-slow";
+    const std::filesystem::path dir =
+        OnlineProgramDir(name, "server = https://127.0.0.1:" + std::to_string(server.Port()) + "/scores\n");
+    // The score page, its sync (a top-10 fetch, then the version check), quit.
+    const int page = 10, sync = 20, back = 30, quit = 60;
+    const std::string script = std::string(kToTheMenu) + At(page, "press 32") + At(sync, "down 162") +
+                               At(sync + 2, "up 162") + At(back, "press 27") + At(quit, "press 27") +
+                               At(quit + 3, "press 89");
+    const double cpu0 = ChildrenCpuSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
+    const ProgramRun run = RunProgramScript(script, name, quit + 50, false);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    const double cpu = ChildrenCpuSeconds() - cpu0;
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(run.code, 0) << run.stderrText;
+    ASSERT_GT(run.frames.size(), static_cast<size_t>(back));
+    EXPECT_EQ(server.Connections(), 2);
+    EXPECT_GE(wall, 2 * kHoldMs / 1000.0);
+
+    // The sync lies between two presented frames: the clock moved on by at
+    // most the real time the whole run took, never by millions.
+    double jump = 0;
+    for (size_t f = 1; f < run.frames.size(); ++f)
+        jump = std::max(jump, StateNumber(run.frames[f], "ms") - StateNumber(run.frames[f - 1], "ms"));
+    EXPECT_GE(jump, 300);  // the two 150 ms pauses around the requests
+    EXPECT_LE(jump, wall * 1000 + 100);
+    // Spinning would take a processor for the whole 3 s of waiting.
+    EXPECT_LT(cpu, 0.5 * 2 * kHoldMs / 1000.0) << cpu << " s of processor time in " << wall << " s";
+}
 
 TEST(OnlineEndToEnd, SyncFromTheScorePageAndUpdateNoteInTheMenu) {
     ScoreServer server({"--version", "varnol=1.3"});
@@ -47,12 +165,8 @@ TEST(OnlineEndToEnd, SyncFromTheScorePageAndUpdateNoteInTheMenu) {
 
     namespace fs = std::filesystem;
     const std::string name = "online-e2e";
-    const fs::path dir = ProgramDir(name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::create_symlink(VARNOL_ONLINE_LIBRARY, dir / "OSKA.so");
-    std::ofstream(dir / "Online.cfg") << "server = " << server.Address() << "\nkey = " << kTestScoreKey
-                                      << "\ncafile = " << server.CaFile() << "\n";
+    const fs::path dir =
+        OnlineProgramDir(name, "server = " + server.Address() + "\ncafile = " + server.CaFile() + "\n");
 
     // A game with the fire key pressed while turning, left by the exit prompt;
     // then the score page, its sync (the fire key held), back to the menu, quit.

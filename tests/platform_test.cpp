@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
+#include <fstream>
 
 #include "platform/headless/headless.h"
 #include "platform/input.h"
@@ -132,6 +134,59 @@ TEST(Pacing, WindowFramesFallDue16_17_17Apart) {
     pacer.Pace();
     EXPECT_EQ(clock.Now(), 5156);
     SetTimeSource(nullptr);
+}
+
+TEST(Pacing, TheScheduleHoldsAcrossTheClocksWrap) {
+    VirtualClock clock(INT_MAX - 40);
+    SetTimeSource(&clock);
+    FramePacer pacer;
+    std::vector<int> steps;
+    int last = clock.Now();
+    auto pace = [&] {
+        pacer.Pace();
+        steps.push_back(ClockDiff(clock.Now(), last));
+        last = clock.Now();
+    };
+    for (int i = 0; i < 7; ++i) pace();
+    EXPECT_EQ(steps, (std::vector<int>{0, 16, 17, 17, 16, 17, 17}));
+    EXPECT_LT(clock.Now(), 0);  // the clock did wrap
+    clock.Sleep(40);            // late: the schedule restarts, then goes on
+    last = clock.Now();
+    steps.clear();
+    pace();
+    pace();
+    EXPECT_EQ(steps, (std::vector<int>{0, 16}));
+    SetTimeSource(nullptr);
+}
+
+TEST(Clock, DifferencesAndSumsWrapAsA32BitCount) {
+    struct Case {
+        int later, earlier, diff;
+    };
+    const Case cases[] = {
+        {1500, 1000, 500}, {1000, 1500, -500}, {INT_MIN + 10, INT_MAX - 5, 16}, {INT_MAX - 5, INT_MIN + 10, -16},
+        {0, -1, 1},        {INT_MIN, INT_MAX, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClockDiff(c.later, c.earlier), c.diff) << c.later << " " << c.earlier;
+        EXPECT_EQ(ClockAdd(c.earlier, c.diff), c.later) << c.later << " " << c.earlier;
+    }
+}
+
+TEST(Clock, TheRealClockCountsFromTheSystemsStart) {
+    // Seconds since the system started, as the kernel tells it.
+    auto uptimeClock = [] {
+        std::ifstream in("/proc/uptime");
+        double seconds = -1;
+        in >> seconds;
+        return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(seconds * 1000)));
+    };
+    SDLTime sdl;
+    SetTimeSource(nullptr);  // the default source, used before a backend installs its own
+    for (int now : {sdl.Now(), MillisecondClock()}) {
+        const int up = uptimeClock();
+        EXPECT_LT(std::abs(ClockDiff(now, up)), 1000) << now << " against " << up;
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -60,6 +61,22 @@ TEST_F(HeadlessAudioTest, RefusesDataThatIsNotOggVorbis) {
     ASSERT_GT(size, 64u);
     EXPECT_EQ(device->CreateSound(EmbeddedFileData(kDing), 64, false), 0);
     EXPECT_GT(Create(kDing), 0);
+}
+
+TEST_F(HeadlessAudioTest, PositionsHoldAcrossTheClocksWrap) {
+    const int last = static_cast<int>(std::ceil(LengthMs(kDing))) - 1;
+    const int ding = Create(kDing);
+    ASSERT_GT(ding, 0);
+    clock = VirtualClock(INT_MAX - 20);
+    ASSERT_TRUE(device->Play(9, ding, false));
+    clock.Sleep(10);
+    device->SetPaused(9, true);
+    clock.Sleep(30);  // paused across the wrap
+    device->SetPaused(9, false);
+    clock.Sleep(last - 10);
+    EXPECT_TRUE(device->IsPlaying(9));
+    clock.Sleep(1);
+    EXPECT_FALSE(device->IsPlaying(9));
 }
 
 TEST_F(HeadlessAudioTest, OneShotPlaysForItsLengthAndPauseFreezesIt) {

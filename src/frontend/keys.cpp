@@ -75,7 +75,11 @@ void WaitForMappedKey() {
     LastKey = 0;
     SleepMillis(100);
     FlushKeyboard();
-    while (LastKey <= 0) LastKey = ScanTable([](int code) { return IsKeyDown(code) != 0; });
+    for (;;) {
+        LastKey = ScanTable([](int code) { return IsKeyDown(code) != 0; });
+        if (LastKey > 0) break;
+        RestBetweenPolls();
+    }
     Sound::Play("DingSnd");
 }
 

@@ -21,7 +21,8 @@
 #include "render/gridtext.h"
 #include "render/starfield.h"
 
-float FpsTime = 0, FpsFrames = 0;
+int FpsTime = 0;
+float FpsFrames = 0;
 int Fps = 0;
 
 namespace {
@@ -63,7 +64,7 @@ void SetUpGame() {
     ShowGuardianIntro(1);
     // The opening announcement does not lower the music.
     Sound::Play("AproachingWave1");
-    FpsTime = static_cast<float>(MillisecondClock());
+    FpsTime = MillisecondClock();
 }
 
 void GameFrame() {
@@ -102,8 +103,8 @@ void StepGameFrame() {
 void CountGameFrame() {
     FpsFrames += 1;
     // The window start moves by exactly 500 per closing, never to the clock.
-    if (static_cast<float>(MillisecondClock()) - FpsTime > 500) {
-        FpsTime += 500;
+    if (ClockDiff(MillisecondClock(), FpsTime) > 500) {
+        FpsTime = ClockAdd(FpsTime, 500);
         Fps = TruncateToInt(FpsFrames * 2);
         FpsFrames = 0;
     }

@@ -4,8 +4,11 @@
 #include <string>
 
 // Frame counter: start of the current half-second window (clock value), game
-// frames counted in it, and the frames per second that the HUD shows.
-extern float FpsTime, FpsFrames;
+// frames counted in it, and the frames per second that the HUD shows. The
+// window start is a whole clock value: the clock counts from the system's
+// start and wraps, which a float would not follow to the millisecond.
+extern int FpsTime;
+extern float FpsFrames;
 extern int Fps;
 
 // Counts one game frame; every half second of the clock closes a window

@@ -85,7 +85,7 @@ bool RunReplyLoop(ReadReply readReply2) {
             if (gEntries.GetState() == 2) readReply2();
             else SyncStatus = IntToString(gEntries.GetState());
         }
-        SleepMillis(10);
+        SleepRealMillis(10);  // the network is real, whatever the clock
     }
     return true;
 }

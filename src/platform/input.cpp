@@ -70,6 +70,8 @@ void WaitAnyKey() {
     }
 }
 
+void RestBetweenPolls() { gDevice->Rest(); }
+
 int CountJoysticks() {
     gDevice->Pump();
     return gInput.joysticks;

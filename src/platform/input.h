@@ -8,6 +8,10 @@ int IsKeyDown(int code);
 void FlushKeyboard();
 // Flushes, then waits until some key is pressed.
 void WaitAnyKey();
+// For loops that poll the keys without presenting frames: the real backend
+// rests about a millisecond unless an event is pending, so that the loop
+// does not keep a core busy; the headless backend goes straight on.
+void RestBetweenPolls();
 
 int CountJoysticks();
 int IsJoyButtonDown(int button, int port = 0);
@@ -38,5 +42,7 @@ struct InputDevice {
     virtual void Pump() = 0;
     // Blocks until at least one more event may have arrived.
     virtual void WaitEvent() = 0;
+    // Waits briefly for an event when none is pending; nothing by default.
+    virtual void Rest() {}
 };
 void SetInputDevice(InputDevice* device);

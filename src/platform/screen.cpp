@@ -313,14 +313,16 @@ int ImagesOverlap(ImageHandle image1, double x1, double y1, int frame1, ImageHan
 void FramePacer::Pace() {
     static const int kSteps[3] = {16, 17, 17};
     const int now = MillisecondClock();
-    if (nextDue < 0 || now > nextDue) {
+    const int wait = ClockDiff(nextDue, now);
+    if (!scheduled || wait < 0) {
         // First frame, or a late one: the schedule starts again from now.
-        nextDue = now + kSteps[0];
+        nextDue = ClockAdd(now, kSteps[0]);
         step = 1;
+        scheduled = true;
         return;
     }
-    SleepMillis(nextDue - now);
-    nextDue += kSteps[step];
+    SleepMillis(wait);
+    nextDue = ClockAdd(nextDue, kSteps[step]);
     step = (step + 1) % 3;
 }
 

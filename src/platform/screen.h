@@ -84,10 +84,11 @@ bool DecodePng(const unsigned char* data, size_t size, int& width, int& height, 
 // Software pacing of a window: frames fall due 16, 17 and 17 ms apart in turn;
 // the thread sleeps until the next is due; a late frame restarts the schedule.
 struct FramePacer {
-    int nextDue = -1;
+    bool scheduled = false;  // false until the first frame
+    int nextDue = 0;
     int step = 0;
-    void Pace();  // uses MillisecondClock and SleepMillis
-    void Reset() { nextDue = -1; step = 0; }
+    void Pace();  // uses MillisecondClock and SleepMillis, right across the clock's wrap
+    void Reset() { scheduled = false; step = 0; }
 };
 
 // The drawing device behind the sprite layer and the glow lines.

@@ -89,7 +89,7 @@ public:
         if (!c || !c->sound) return false;
         if (c->loop) return true;
         const int now = c->paused ? c->pausedAt : clock_.Now();
-        return now - c->start < lengths_[static_cast<size_t>(c->sound - 1)];
+        return ClockDiff(now, c->start) < lengths_[static_cast<size_t>(c->sound - 1)];
     }
 
     void Stop(int channel) override {
@@ -108,7 +108,7 @@ public:
         if (paused) {
             c->pausedAt = now;
         } else {
-            c->start += now - c->pausedAt;  // the position stood still while paused
+            c->start = ClockAdd(c->start, ClockDiff(now, c->pausedAt));  // the position stood still while paused
         }
         c->paused = paused;
     }

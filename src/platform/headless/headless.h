@@ -1,10 +1,12 @@
 // The headless backends: a virtual millisecond clock, scripted input, timed
 // silent audio and a recording of every presented frame.
 #pragma once
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -18,7 +20,13 @@ public:
     explicit VirtualClock(int start) : now_(start) {}
     int Now() override { return now_; }
     void Sleep(int ms) override {
-        if (ms > 0) now_ += ms;
+        if (ms > 0) now_ = ClockAdd(now_, ms);  // wraps as the real clock does
+    }
+    // The network is real: its waits take real time here too.
+    void SleepReal(int ms) override {
+        if (ms <= 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        Sleep(ms);
     }
 
 private:

@@ -146,6 +146,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "varnol-headless: no offscreen renderer: %s\n", SDL_GetError());
             return 1;
         }
+        // The system's GL driver stays loaded until the process ends (SDL
+        // would unload it with the window, and the process is not shut down
+        // through SDL_Quit): once unloaded, the allocations it keeps for
+        // itself look leaked, from code that a leak check can no longer name.
+        SDL_GL_LoadLibrary(nullptr);
         renderer = std::make_unique<GLScreen>(true);
     }
     HeadlessScreen screen(std::move(renderer), opt.shotDir, opt.shotFrames, opt.allShots);
@@ -182,6 +187,5 @@ int main(int argc, char** argv) {
     SetTracer(nullptr);
     SetScreenDevice(nullptr);
     if (traceOut) std::fclose(traceOut);
-    if (shots) SDL_Quit();
     return code;
 }

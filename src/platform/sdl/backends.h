@@ -61,6 +61,7 @@ class SDLInput : public InputDevice {
 public:
     void Pump() override;
     void WaitEvent() override;
+    void Rest() override;
 
 private:
     void Handle(const void* event);

@@ -51,7 +51,14 @@ void SDLInput::WaitEvent() {
     if (SDL_WaitEventTimeout(&e, 10)) Handle(&e);
 }
 
-int SDLTime::Now() { return static_cast<int>(SDL_GetTicks()); }
+void SDLInput::Rest() {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 1)) Handle(&e);
+}
+
+// Counts from the system's start, not from SDL_Init: the random seed is
+// taken from it.
+int SDLTime::Now() { return SystemUptimeClock(); }
 void SDLTime::Sleep(int ms) {
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
 }
