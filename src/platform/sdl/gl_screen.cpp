@@ -120,7 +120,9 @@ void ApplyBlend(int mode) {
 // it in texels. The halo changes slowly: a smooth fall of p is as good as its
 // filtered texels. The 4 x 4 texels nearest the centre in each quarter hold
 // the core and are filtered exactly: their departure from that fall, weighted
-// by the tent of linear filtering in each direction.
+// by the tent of linear filtering in each direction. The figures are fitted
+// to the built-in dot's pixels (res/g_glowing_dot.png); a test holds the two
+// paths together.
 //
 // Texture coordinates: s runs along the line in widths from the first tip
 // (-1) to the second (p + 1), p being the body's length; t runs across.
