@@ -1,7 +1,8 @@
 // The OpenGL screen on SDL's offscreen driver: sprites drawn from a sheet of
 // frames look as from a texture per frame, and a batch of glow lines that
 // comes again is laid over the screen from a layer with the same result as
-// drawing it. Glow lines worked out per pixel look as sampled from the dot.
+// drawing it. Glow lines worked out per pixel look as sampled from the dot,
+// and both look as the strip's triangles sampling the full-size dot give.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,61 @@ TImage MakeDot() {
     return dot;
 }
 
+// The game's glow dot, decoded from its built-in file.
+bool DecodeGlowDot(TImage& dot) {
+    const auto& blobs = BuiltInBlobs();
+    const auto blob = std::find_if(blobs.begin(), blobs.end(), [](const BuiltInBlob& b) {
+        return std::string(b.fileName) == "g_glowing_dot.png";
+    });
+    if (blob == blobs.end()) return false;
+    dot.frames = 1;
+    dot.pixels.resize(1);
+    return DecodePng(blob->data, blob->size, dot.width, dot.height, dot.pixels[0]);
+}
+
+// A white capped glow line on black worked out by hand: the strip's eight
+// vertices as the line rule places them, and at each pixel centre inside one
+// of its six triangles the texture coordinates interpolated across it and
+// the dot's alpha filtered linearly there from its full-size pixels (edges
+// clamped). One value per pixel, 0 to 255.
+std::vector<double> ReferenceLine(const TImage& dot, float x1, float y1, float x2, float y2, float width) {
+    const float dx = x1 - x2, dy = y1 - y2, length = std::sqrt(dx * dx + dy * dy);
+    const float a = dx / length * width, b = dy / length * width;
+    const double vx[8] = {x1 - b + a, x1 + b + a, x1 - b, x1 + b, x2 - b, x2 + b, x2 - b - a, x2 + b - a};
+    const double vy[8] = {y1 + a + b, y1 - a + b, y1 + a, y1 - a, y2 + a, y2 - a, y2 + a - b, y2 - a - b};
+    const double vu[8] = {1, 1, 0.4985, 0.4985, 0.5015, 0.5015, 1, 1};
+    const double vv[8] = {0, 1, 0, 1, 0, 1, 0, 1};
+    auto alpha = [&](int x, int y) {
+        x = std::clamp(x, 0, dot.width - 1);
+        y = std::clamp(y, 0, dot.height - 1);
+        return static_cast<double>(dot.pixels[0][(static_cast<size_t>(y) * dot.width + x) * 4 + 3]);
+    };
+    std::vector<double> out(1024 * 768, 0.0);
+    for (int py = 0; py < 768; ++py) {
+        for (int px = 0; px < 1024; ++px) {
+            const double cx = px + 0.5, cy = py + 0.5;
+            for (int t = 0; t < 6; ++t) {
+                const int i = t, j = t + 1, k = t + 2;
+                const double det = (vx[j] - vx[i]) * (vy[k] - vy[i]) - (vx[k] - vx[i]) * (vy[j] - vy[i]);
+                const double wj = ((cx - vx[i]) * (vy[k] - vy[i]) - (vx[k] - vx[i]) * (cy - vy[i])) / det;
+                const double wk = ((vx[j] - vx[i]) * (cy - vy[i]) - (cx - vx[i]) * (vy[j] - vy[i])) / det;
+                const double wi = 1 - wj - wk;
+                if (wi < -1e-9 || wj < -1e-9 || wk < -1e-9) continue;
+                const double u = wi * vu[i] + wj * vu[j] + wk * vu[k];
+                const double v = wi * vv[i] + wj * vv[j] + wk * vv[k];
+                const double tx = u * dot.width - 0.5, ty = v * dot.height - 0.5;
+                const int x0 = static_cast<int>(std::floor(tx)), y0 = static_cast<int>(std::floor(ty));
+                const double fx = tx - x0, fy = ty - y0;
+                out[static_cast<size_t>(py) * 1024 + px] =
+                    (alpha(x0, y0) * (1 - fx) + alpha(x0 + 1, y0) * fx) * (1 - fy) +
+                    (alpha(x0, y0 + 1) * (1 - fx) + alpha(x0 + 1, y0 + 1) * fx) * fy;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     int most = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
@@ -116,6 +172,19 @@ protected:
         s.scaleX = s.scaleY = scale;
         screen->SetBlendMode(blend);
         screen->DrawImage(image, frame, x, y, s);
+    }
+    // The game's dot twice: under its own name (worked out per pixel where it
+    // can be) and under another (always sampled). Named after upload, as the
+    // game names its images.
+    bool UploadGlowDots(TImage& worked, TImage& sampled) {
+        if (!DecodeGlowDot(worked)) return false;
+        sampled = worked;
+        screen->UploadImage(worked);
+        screen->UploadImage(sampled);
+        worked.name = "ImgGlowingDot";
+        sampled.name = "Plain";
+        TPoly::Initialise();
+        return true;
     }
     std::unique_ptr<GLScreen> screen;
 };
@@ -197,26 +266,8 @@ TEST_F(GLScreenTest, RepeatedLineBatchLooksAsDrawnDirectly) {
 }
 
 TEST_F(GLScreenTest, GlowDotWorkedOutLooksAsSampled) {
-    // The game's dot under its own name is worked out per pixel where it can
-    // be; the same pixels under another name are always sampled.
-    const auto& blobs = BuiltInBlobs();
-    const auto blob = std::find_if(blobs.begin(), blobs.end(), [](const BuiltInBlob& b) {
-        return std::string(b.fileName) == "g_glowing_dot.png";
-    });
-    ASSERT_NE(blob, blobs.end());
     TImage worked, sampled;
-    worked.frames = sampled.frames = 1;
-    worked.pixels.resize(1);
-    ASSERT_TRUE(DecodePng(blob->data, blob->size, worked.width, worked.height, worked.pixels[0]));
-    sampled.width = worked.width;
-    sampled.height = worked.height;
-    sampled.pixels = worked.pixels;
-    screen->UploadImage(worked);
-    screen->UploadImage(sampled);
-    // Named after upload, as the game names its images.
-    worked.name = "ImgGlowingDot";
-    sampled.name = "Plain";
-    TPoly::Initialise();
+    ASSERT_TRUE(UploadGlowDots(worked, sampled));
     struct Case {
         float width, dy;  // the line runs 400 pixels right and dy down
         uint32_t colour2;
@@ -230,7 +281,7 @@ TEST_F(GLScreenTest, GlowDotWorkedOutLooksAsSampled) {
         {13.8f, 0, white, 1, kBlendAdditive}, {20, 300, white, 1, kBlendAdditive},
         {20, -400, white, 1, kBlendAlpha},    {30, 300, white, 1, kBlendAdditive},
         {40, 0, white, 1, kBlendAlpha},       {40, 400, white, 1, kBlendAdditive},
-        // Wide and slanted, or wider still: the texture's full-size level.
+        // Wider: the same rule.
         {36, 300, white, 1, kBlendAdditive},  {48, 0, white, 1, kBlendAdditive},
         {90, 300, white, 1, kBlendAdditive},
         // Two colours, or no caps: always sampled.
@@ -256,5 +307,45 @@ TEST_F(GLScreenTest, GlowDotWorkedOutLooksAsSampled) {
         anyWorked = anyWorked || a != b;
     }
     EXPECT_TRUE(anyWorked) << "the glow program was never used";
+}
+
+TEST_F(GLScreenTest, GlowLinesSampleTheFullSizeDot) {
+    // A white capped line of width 20, level and at 30 degrees, through the
+    // glow program (the game's dot) and through the texture (the same pixels
+    // under another name), against the strip worked out by hand.
+    TImage worked, sampled;
+    ASSERT_TRUE(UploadGlowDots(worked, sampled));
+    const float slant = 30 * 3.14159265f / 180;
+    const struct {
+        float x2, y2;
+    } lines[] = {{700, 300}, {300 + 400 * std::cos(slant), 300 + 400 * std::sin(slant)}};
+    for (TImage* dot : {&worked, &sampled}) {
+        for (const auto& l : lines) {
+            SCOPED_TRACE(dot->name + (l.y2 == 300 ? " level" : " slanted"));
+            screen->Clear();
+            screen->SetBlendMode(kBlendAdditive);
+            TPoly::_Begin();
+            TPoly::Line(dot, 0, 300, 300, static_cast<int32_t>(0xFFFFFFFFu), l.x2, l.y2,
+                        static_cast<int32_t>(0xFFFFFFFFu), 20, 1, 0);
+            TPoly::_End();
+            const auto shot = Shot();
+            const auto reference = ReferenceLine(*dot, 300, 300, l.x2, l.y2, 20);
+            int lit = 0, matching = 0, brightest = 0;
+            for (size_t i = 0; i < reference.size(); ++i) {
+                const uint8_t* p = &shot[i * 4];
+                if (reference[i] == 0 && p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+                ++lit;
+                const double worst = std::max({std::fabs(p[0] - reference[i]), std::fabs(p[1] - reference[i]),
+                                               std::fabs(p[2] - reference[i])});
+                if (worst <= 4) ++matching;
+                brightest = std::max(brightest, static_cast<int>(p[0]));
+            }
+            EXPECT_GT(lit, 15000);
+            EXPECT_GE(matching, lit * 0.995) << matching << " of " << lit;
+            if (l.y2 != 300) {
+                EXPECT_GE(brightest, 250);
+            }
+        }
+    }
 }
 }  // namespace

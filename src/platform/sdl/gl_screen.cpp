@@ -16,12 +16,13 @@ namespace {
 // (so that filtering at the edges matches a texture of its own): drawing
 // frame after frame then never switches textures, which costs far more than
 // the drawing itself on software renderers. Glow lines sample a texture of
-// one frame, mip-mapped (unless the glow program works the dot out); an image
-// used for lines keeps such a texture per frame for its sprites as well.
+// one frame, at full size with linear filtering like sprites (unless the glow
+// program works the dot out); an image used for lines keeps such a texture
+// per frame for its sprites as well.
 struct FrameTextures {
-    std::vector<GLuint> names;    // per frame; empty while the sheet serves
-    std::vector<bool> lineReady;  // has the halved level that glow lines sample
-    bool glowDot = false;         // the game's glow dot, which the glow program can work out
+    std::vector<GLuint> names;  // per frame; empty while the sheet serves
+    bool named = false;         // the image's name has been read, at its first line
+    bool glowDot = false;       // the game's glow dot, which the glow program can work out
     GLuint sheet = 0;
     int columns = 0, sheetW = 0, sheetH = 0;
 };
@@ -113,11 +114,15 @@ void ApplyBlend(int mode) {
     }
 }
 
-// A capped glow line drawn as one quad: the glow dot's alpha worked out from
-// the distance to its centre, as the line's strip would sample it from the
-// half-size level. On software renderers a filtered lookup costs several
-// times these few sums. The four bright texels at the centre and the slight
-// rise beside them are filtered as the texture would be.
+// A capped glow line drawn as one quad: the glow dot's alpha worked out as
+// the line's strip samples it, linearly filtered from the full-size dot. The
+// dot is symmetric about its centre, so the sums run on the distance p from
+// it in texels. The halo changes slowly: a smooth fall of p is as good as its
+// filtered texels. The 4 x 4 texels nearest the centre in each quarter hold
+// the core and are filtered exactly: their departure from that fall, weighted
+// by the tent of linear filtering in each direction. The figures are fitted
+// to the built-in dot's pixels (res/g_glowing_dot.png); a test holds the two
+// paths together.
 //
 // Texture coordinates: s runs along the line in widths from the first tip
 // (-1) to the second (p + 1), p being the body's length; t runs across.
@@ -130,14 +135,20 @@ void main() {
             + 0.4985 * max(tc.x - tc.z, 0.0);
     vec2 p = abs(vec2(s, tc.y) - 0.5) * 128.0;
     // The halo: a slow radial fall to nothing 78 texels out, as a cubic in
-    // the squared distance (within 0.6 of 255 of the texture's).
+    // the squared distance (within 0.7 of 255 of the texels).
     float q = dot(p, p);
-    float a = 29.27024 + q * (-0.015575929 + q * (2.944432e-6 - q * 1.90662e-10));
-    a = clamp(a, 0.0, 29.0) * step(q, 6084.0);
-    // The core.
-    vec2 inner = clamp((3.0 - p) * 0.5, 0.0, 1.0);
-    vec2 beside = clamp(1.0 - abs(p - 3.0) * 0.5, 0.0, 1.0);
-    a += 141.0 * inner.x * inner.y + 5.0 * (inner.x * beside.y + beside.x * inner.y);
+    float a = 28.874206 + q * (-0.01565808 + q * (2.9422297e-6 - q * 1.8608668e-10));
+    a = max(a, 0.0) * step(q, 6084.0);
+    // The core: texel k's centre lies k + 0.5 from the dot's; below 0.5 the
+    // texels either side of the centre are the same.
+    vec2 x = max(p - 0.5, 0.0);
+    vec4 wx = clamp(1.0 - abs(x.x - vec4(0.0, 1.0, 2.0, 3.0)), 0.0, 1.0);
+    vec4 wy = clamp(1.0 - abs(x.y - vec4(0.0, 1.0, 2.0, 3.0)), 0.0, 1.0);
+    const mat4 core = mat4(226.1336, 143.1649, 13.2274, 1.3211,
+                           143.1649, 51.1962, 7.2587, 0.3522,
+                           13.2274, 7.2587, 1.3211, 0.4145,
+                           1.3211, 0.3522, 0.4145, 0.5077);
+    a += dot(wx, core * wy);
     gl_FragColor = vec4(gl_Color.rgb, gl_Color.a * a * (1.0 / 255.0));
 }
 )";
@@ -226,11 +237,9 @@ struct GLLineBatch {
 
     size_t Vertices() const { return xyz.size() / 3; }
     // The last primitive, if it is a capped line of one colour (a strip of
-    // eight: tip, cap, body, cap, tip) that samples the dot's half-size level
-    // throughout, becomes one quad from tip to tip for the glow program: a
-    // third of the triangles, and no seams for the rasteriser to go over
-    // twice. Lines wide and slanted enough to sample the full-size level
-    // somewhere stay strips.
+    // eight: tip, cap, body, cap, tip), becomes one quad from tip to tip for
+    // the glow program: a third of the triangles, and no seams for the
+    // rasteriser to go over twice.
     void CappedLineToQuad() {
         if (fans.back() || counts.back() != 8) return;
         const size_t f = static_cast<size_t>(firsts.back());
@@ -245,10 +254,6 @@ struct GLLineBatch {
         const float dx = v[12] - v[6], dy = v[13] - v[7];
         const float length = std::hypot(dx, dy);
         if (!(width > 0) || !(length > 0)) return;
-        // Texels per pixel across the body, at its steepest along x or y:
-        // the texture takes the half-size level above the square root of 2.
-        // The caps step faster still.
-        if (64 / width * std::max(std::fabs(dx), std::fabs(dy)) / length <= 1.41421356f) return;
         const float body = length / width;
         const float across[4] = {t[1], t[4], t[19], t[22]};
         const size_t keep[4] = {0, 1, 6, 7};
@@ -456,7 +461,6 @@ void GLScreen::UploadImage(TImage& image) {
     auto holder = std::make_shared<FrameTextures>();
     textures_.push_back(holder);
     FrameTextures* tex = holder.get();
-    tex->lineReady.assign(static_cast<size_t>(image.frames), false);
     if (image.frames < 2 || !MakeSheet(image, *tex)) MakeFrameTextures(image, *tex);
     image.deviceData = tex;
 }
@@ -507,24 +511,14 @@ void GLScreen::PolyBindTexture(const TImage& image, int frame) {
         MakeFrameTextures(image, *tex);  // its sprites follow to these
     }
     // Lines of one texture gather into one batch, bracket after bracket.
-    if (tex->names[f] != polyTexture_ || !tex->lineReady[f]) FlushLines();
+    if (tex->names[f] != polyTexture_) FlushLines();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex->names[f]);
-    if (!tex->lineReady[f]) {
-        // A glow line squeezes the whole dot across a band a few times
-        // narrower, so its core falls between pixels and the line looks
-        // beaded. Bands of the widths in use sample one extra level at half
-        // size instead: the core stays continuous and nearly as bright, at
-        // the cost of a single-level lookup.
-        // Images are named after they are made: the name is read here, at
-        // the first line.
-        tex->lineReady[f] = true;
+    // Images are named after they are made: the name is read here, at the
+    // first line.
+    if (!tex->named) {
+        tex->named = true;
         tex->glowDot = image.name == "ImgGlowingDot";
-        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.pixels[f].data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     }
     glShadeModel(GL_SMOOTH);
     polyTexture_ = tex->names[f];
