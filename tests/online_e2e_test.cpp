@@ -148,12 +148,13 @@ TEST(OnlineEndToEnd, ASyncWithASlowServerRestsAndKeepsTheClockSane) {
     EXPECT_GE(wall, 2 * kHoldMs / 1000.0);
 
     // The sync lies between two presented frames: the clock moved on by at
-    // most the real time the whole run took, never by millions.
+    // most the real time the whole run took plus the virtual pauses around
+    // the requests (which take no real time), never by millions.
     double jump = 0;
     for (size_t f = 1; f < run.frames.size(); ++f)
         jump = std::max(jump, StateNumber(run.frames[f], "ms") - StateNumber(run.frames[f - 1], "ms"));
     EXPECT_GE(jump, 300);  // the two 150 ms pauses around the requests
-    EXPECT_LE(jump, wall * 1000 + 100);
+    EXPECT_LE(jump, wall * 1000 + 1000);
     // Spinning would take a processor for the whole 3 s of waiting.
     EXPECT_LT(cpu, 0.5 * 2 * kHoldMs / 1000.0) << cpu << " s of processor time in " << wall << " s";
 }
