@@ -151,6 +151,34 @@ TEST_F(GLScreenTest, FramesFromTheSheetMatchFramesOfTheirOwn) {
     }
 }
 
+TEST_F(GLScreenTest, SheetImagesKeepTheirPixelsOnlyInTheTexture) {
+    // With collision masks, an image on a sheet needs no pixels of its own:
+    // they go at upload, and come back from the sheet when glow lines bind it.
+    TImage image = MakeImage("Masked", 21, 17, 5), plain = MakeImage("Plain", 21, 17, 5);
+    BuildCollisionMasks(image);
+    const auto pixels = image.pixels;
+    screen->UploadImage(image);
+    screen->UploadImage(plain);
+    EXPECT_TRUE(image.pixels.empty());
+    EXPECT_EQ(plain.pixels, pixels) << "without masks the per-pixel test needs them";
+    // Frame 0 is solid only on its edge, frame 2 throughout.
+    for (double dx : {0.0, 5.0, 19.6, 20.4, 30.0}) {
+        for (int frame : {0, 2}) {
+            EXPECT_EQ(ImagesOverlapPerPixel(&image, 100, 100, 2, &image, 100 + dx, 103, frame),
+                      ImagesOverlapPerPixel(&plain, 100, 100, 2, &plain, 100 + dx, 103, frame))
+                << dx << " " << frame;
+        }
+    }
+    screen->Clear();
+    Sprite(image, 3, 300.3, 200.7, 33, 1.5f, kBlendAlpha);
+    const auto before = Shot();
+    for (int f = 0; f < image.frames; ++f) screen->PolyBindTexture(image, f);
+    EXPECT_EQ(image.pixels, pixels);
+    screen->Clear();
+    Sprite(image, 3, 300.3, 200.7, 33, 1.5f, kBlendAlpha);
+    EXPECT_LE(MaxDifference(before, Shot()), 1);
+}
+
 TEST_F(GLScreenTest, RepeatedLineBatchLooksAsDrawnDirectly) {
     TImage dot = MakeDot(), back = MakeImage("Back", 64, 64, 1);
     screen->UploadImage(dot);

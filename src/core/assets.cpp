@@ -1,6 +1,7 @@
 #include "core/assets.h"
 
 #include <string>
+#include <vector>
 
 #include "audio/sound.h"
 #include "platform/embedded.h"
@@ -77,6 +78,13 @@ void LoadImages() {
 
 void LoadSounds() {
     for (const SoundEntry& s : kSoundTable) Sound::Load(std::string("res\\") + s.name + ".ogg", s.stream, s.loop);
+}
+
+void PrepareSounds() {
+    std::vector<std::string> names;
+    for (const SoundEntry& s : kSoundTable)
+        if (s.stream == 0) names.push_back(std::string("res\\") + s.name + ".ogg");
+    Sound::Prepare(names);
 }
 
 void CenterImageHandles() {

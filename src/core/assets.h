@@ -9,6 +9,9 @@ extern ImageHandle ImgFont, ImgFontGreen, ImgFontCyan, ImgFontBlue, ImgPlayerFra
 void RegisterBuiltInFiles();
 void LoadImages();
 void LoadSounds();
+// Starts decoding the short sounds in the background (the sound device may
+// ignore it); LoadSounds then finds them ready.
+void PrepareSounds();
 void CenterImageHandles();
 
 // The sounds in load order (the channel index is the position, from 1).

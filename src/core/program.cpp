@@ -71,6 +71,7 @@ void StartUp() {
         OpenGraphics(1024, 768, 60, 60, 0);
     }
     HideMousePointer();   // 11
+    PrepareSounds();      // the sounds decode meanwhile, for step 13
     LoadImages();         // 12
     LoadSounds();         // 13
     TPoly::Initialise();  // 14

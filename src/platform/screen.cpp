@@ -56,7 +56,13 @@ struct Placement {
         if (lx < 0 || ly < 0) return false;
         int ix = static_cast<int>(lx), iy = static_cast<int>(ly);
         if (ix >= image->width || iy >= image->height) return false;
-        const auto& px4 = image->pixels[static_cast<size_t>(frame)];
+        const size_t f = static_cast<size_t>(frame);
+        if (f >= image->pixels.size()) {
+            // Released by the screen: the mask holds the same answer.
+            const TImage::CollisionMask& m = image->masks[f];
+            return (m.bits[static_cast<size_t>(iy) * m.stride + ix / 64] >> (ix % 64)) & 1;
+        }
+        const auto& px4 = image->pixels[f];
         return px4[(static_cast<size_t>(iy) * image->width + ix) * 4 + 3] >= 128;
     }
 

@@ -16,7 +16,9 @@ struct TImage {
     int width = 0, height = 0;  // cell size
     int frames = 0;
     float handleX = 0, handleY = 0;
-    std::vector<std::vector<uint8_t>> pixels;  // per frame, RGBA, width*height*4
+    // Per frame, RGBA, width*height*4. A screen device may release them once
+    // its textures hold them, when the image has its collision masks.
+    std::vector<std::vector<uint8_t>> pixels;
     // Per frame, one bit per pixel of alpha 128 or more and the box around
     // those pixels; made at load for the fast overlap test (empty: none).
     struct CollisionMask {

@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/sdl/backends.h"
 
@@ -24,6 +26,7 @@ struct FrameTextures {
     bool glowDot = false;         // the game's glow dot, which the glow program can work out
     GLuint sheet = 0;
     int columns = 0, sheetW = 0, sheetH = 0;
+    TImage* image = nullptr;      // whose pixels the sheet holds once they are released
 };
 
 constexpr int kBorder = 1;
@@ -78,7 +81,51 @@ bool MakeSheet(const TImage& image, FrameTextures& tex) {
     return true;
 }
 
+// An image on a sheet keeps its pixels only in the texture: sprites need
+// nothing else, and collisions go by the masks made at load. Images without
+// masks keep their pixels for the per-pixel test.
+void ReleasePixels(TImage& image) {
+    if (image.masks.size() != static_cast<size_t>(image.frames)) return;
+    std::vector<std::vector<uint8_t>>().swap(image.pixels);
+}
+
+// The frames' pixels read back from the sheet, for the rare image that glow
+// lines bind after its pixels were released.
+void RestorePixels(TImage& image, const FrameTextures& tex) {
+    if (image.pixels.size() == static_cast<size_t>(image.frames)) return;
+    std::vector<uint8_t> sheet(static_cast<size_t>(tex.sheetW) * tex.sheetH * 4);
+    glBindTexture(GL_TEXTURE_2D, tex.sheet);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, sheet.data());
+    const int cellW = image.width + 2 * kBorder, cellH = image.height + 2 * kBorder;
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    image.pixels.assign(static_cast<size_t>(image.frames), std::vector<uint8_t>(row * image.height));
+    for (int f = 0; f < image.frames; ++f) {
+        const int x0 = (f % tex.columns) * cellW + kBorder, y0 = (f / tex.columns) * cellH + kBorder;
+        for (int y = 0; y < image.height; ++y)
+            std::memcpy(&image.pixels[static_cast<size_t>(f)][static_cast<size_t>(y) * row],
+                        &sheet[(static_cast<size_t>(y0 + y) * tex.sheetW + x0) * 4], row);
+    }
+}
+
 SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
+
+// With VARNOL_FIRST_PRESENT_LOG naming a file, the wall-clock time of the
+// process's first present goes there (nanoseconds since the epoch), for
+// measuring start-up from outside (tools/bench_window.sh).
+void LogFirstPresent() {
+    static bool logged = false;
+    if (logged) return;
+    logged = true;
+    const char* path = std::getenv("VARNOL_FIRST_PRESENT_LOG");
+    if (!path || !*path) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (FILE* f = std::fopen(path, "w")) {
+        std::fprintf(f, "%lld%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+        std::fclose(f);
+    }
+}
 
 // First of 32, 24 and 16 bits per pixel offering 1024 x 768, and in it the
 // refresh rate nearest 60 Hz (the first listed on a tie).
@@ -457,7 +504,12 @@ void GLScreen::UploadImage(TImage& image) {
     textures_.push_back(holder);
     FrameTextures* tex = holder.get();
     tex->lineReady.assign(static_cast<size_t>(image.frames), false);
-    if (image.frames < 2 || !MakeSheet(image, *tex)) MakeFrameTextures(image, *tex);
+    if (image.frames >= 2 && MakeSheet(image, *tex)) {
+        tex->image = &image;
+        ReleasePixels(image);
+    } else {
+        MakeFrameTextures(image, *tex);
+    }
     image.deviceData = tex;
 }
 
@@ -504,7 +556,10 @@ void GLScreen::PolyBindTexture(const TImage& image, int frame) {
     const size_t f = static_cast<size_t>(frame);
     if (tex->names.empty()) {
         FlushLines();
+        RestorePixels(*tex->image, *tex);
         MakeFrameTextures(image, *tex);  // its sprites follow to these
+        glDeleteTextures(1, &tex->sheet);
+        tex->sheet = 0;
     }
     // Lines of one texture gather into one batch, bracket after bracket.
     if (tex->names[f] != polyTexture_ || !tex->lineReady[f]) FlushLines();
@@ -700,6 +755,7 @@ bool GLScreen::Present() {
     if (!context_) return false;
     FlushLines();
     SDL_GL_SwapWindow(Win(window_));
+    LogFirstPresent();
     return vsync_;
 }
 

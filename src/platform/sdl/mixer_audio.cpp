@@ -6,17 +6,114 @@
 // track ending the other changes nothing it can see.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <future>
+#include <list>
+#include <map>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/backends.h"
 
 namespace {
+// Ogg Vorbis read from memory.
+struct MemoryFile {
+    const unsigned char* data;
+    size_t size, pos;
+};
+
+size_t MemRead(void* out, size_t size, size_t count, void* source) {
+    auto* f = static_cast<MemoryFile*>(source);
+    const size_t n = std::min(size * count, f->size - f->pos);
+    std::memcpy(out, f->data + f->pos, n);
+    f->pos += n;
+    return size ? n / size : 0;
+}
+
+int MemSeek(void* source, ogg_int64_t offset, int whence) {
+    auto* f = static_cast<MemoryFile*>(source);
+    const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f->pos)
+                                                                          : static_cast<ogg_int64_t>(f->size);
+    if (base + offset < 0 || base + offset > static_cast<ogg_int64_t>(f->size)) return -1;
+    f->pos = static_cast<size_t>(base + offset);
+    return 0;
+}
+
+long MemTell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->pos); }
+
+// Decodes whole into the open mixer's format, as SDL_mixer's own loader
+// does: the samples read as 16-bit words and put through an audio stream to
+// the mixer's rate, format and channels. Empty when it fails.
+std::vector<uint8_t> DecodeVorbis(const SoundSource& source, int freq, Uint16 format, int channels) {
+    std::vector<uint8_t> out;
+    MemoryFile file{source.data, source.size, 0};
+    const ov_callbacks callbacks{MemRead, MemSeek, nullptr, MemTell};
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) return out;
+    const vorbis_info* info = ov_info(&vf, -1);
+    SDL_AudioStream* stream =
+        info ? SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels), static_cast<int>(info->rate),
+                                  format, static_cast<Uint8>(channels), freq)
+             : nullptr;
+    bool ok = stream != nullptr;
+    std::vector<char> buf(8192);
+    auto drain = [&] {
+        for (int n; (n = SDL_AudioStreamAvailable(stream)) > 0;) {
+            const size_t at = out.size();
+            out.resize(at + static_cast<size_t>(n));
+            const int got = SDL_AudioStreamGet(stream, out.data() + at, n);
+            out.resize(at + static_cast<size_t>(std::max(got, 0)));
+            if (got <= 0) break;
+        }
+    };
+    while (ok) {
+        int section = 0;
+        const long n = ov_read(&vf, buf.data(), static_cast<int>(buf.size()), SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1,
+                               &section);
+        if (n == 0) break;
+        const vorbis_info* now = ov_info(&vf, section);
+        // A chained file that changes its layout is left to SDL_mixer.
+        ok = n > 0 && now && now->channels == info->channels && now->rate == info->rate &&
+             SDL_AudioStreamPut(stream, buf.data(), static_cast<int>(n)) == 0;
+        if (ok) drain();
+    }
+    if (ok) ok = SDL_AudioStreamFlush(stream) == 0;
+    if (ok) drain();
+    if (stream) SDL_FreeAudioStream(stream);
+    ov_clear(&vf);
+    if (!ok) out.clear();
+    return out;
+}
+}  // namespace
+
+std::vector<uint8_t> DecodeSoundForMixer(const unsigned char* data, size_t size) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&freq, &format, &channels)) return {};
+    return DecodeVorbis({data, size}, freq, format, channels);
+}
+
+namespace {
 class MixerAudio : public AudioDevice {
 public:
+    ~MixerAudio() override {
+        if (!open_) return;
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (const SoundData& s : sounds_) {
+            if (s.chunk) Mix_FreeChunk(s.chunk);
+            if (s.music) Mix_FreeMusic(s.music);
+        }
+        prepared_.clear();  // waits for the threads
+        workers_.clear();
+    }
+
     void Init(int channels) override {
         if (open_ || channels <= 0) return;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -41,12 +138,40 @@ public:
         SoundData s;
         if (stream) {
             s.music = Mix_LoadMUS_RW(rw, 1);  // reads from the memory as it plays
+        } else if ((s.chunk = TakePrepared(data, size))) {
+            SDL_RWclose(rw);
         } else {
             s.chunk = Mix_LoadWAV_RW(rw, 1);
         }
         if (!s.music && !s.chunk) return 0;
         sounds_.push_back(s);
         return static_cast<int>(sounds_.size());
+    }
+
+    // SDL_mixer decodes one sound at a time (under its lock): these are
+    // decoded on threads of their own, and a sound that cannot be is left to
+    // Mix_LoadWAV_RW.
+    void PrepareSounds(const std::vector<SoundSource>& sounds) override {
+        if (!open_ || sounds.empty()) return;
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        if (!Mix_QuerySpec(&freq, &format, &channels)) return;
+        auto jobs = std::make_shared<std::vector<Prepared>>(sounds.size());
+        for (size_t i = 0; i < sounds.size(); ++i) {
+            (*jobs)[i].source = sounds[i];
+            prepared_[{sounds[i].data, sounds[i].size}].push_back(jobs->at(i).result.get_future());
+        }
+        auto next = std::make_shared<std::atomic<size_t>>(0);
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t workers = std::min<size_t>({sounds.size(), cores, 8});
+        for (size_t w = 0; w < workers; ++w) {
+            workers_.push_back(std::async(std::launch::async, [jobs, next, freq, format, channels] {
+                for (size_t i; (i = (*next)++) < jobs->size();) {
+                    Prepared& job = (*jobs)[i];
+                    job.result.set_value(DecodeVorbis(job.source, freq, format, channels));
+                }
+            }));
+        }
     }
 
     bool Play(int channel, int sound, bool loop) override {
@@ -105,6 +230,26 @@ public:
     }
 
 private:
+    struct Prepared {
+        SoundSource source;
+        std::promise<std::vector<uint8_t>> result;
+    };
+
+    // The prepared decoding of this data as a chunk, or null when there is
+    // none or it failed.
+    Mix_Chunk* TakePrepared(const unsigned char* data, size_t size) {
+        auto it = prepared_.find({data, size});
+        if (it == prepared_.end()) return nullptr;
+        std::vector<uint8_t> pcm = it->second.front().get();
+        it->second.erase(it->second.begin());
+        if (it->second.empty()) prepared_.erase(it);
+        if (prepared_.empty()) workers_.clear();  // all taken: the threads have ended
+        if (pcm.empty() || pcm.size() > UINT32_MAX) return nullptr;
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(pcm.data(), static_cast<Uint32>(pcm.size()));
+        if (chunk) samples_.push_back(std::move(pcm));  // the chunk's samples, kept as long as the device
+        return chunk;
+    }
+
     struct SoundData {
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
@@ -139,6 +284,9 @@ private:
     }
 
     bool open_ = false;
+    std::map<std::pair<const unsigned char*, size_t>, std::vector<std::future<std::vector<uint8_t>>>> prepared_;
+    std::list<std::vector<uint8_t>> samples_;
+    std::vector<std::future<void>> workers_;
     std::vector<Channel> channels_;
     std::vector<SoundData> sounds_;
     int musicChannel_ = -1;
