@@ -5,6 +5,7 @@
 
 #include "audio/sound.h"
 #include "platform/embedded.h"
+#include "platform/screen.h"
 
 ImageHandle ImgFont, ImgFontGreen, ImgFontCyan, ImgFontBlue, ImgPlayerFrags, ImgParticle, ImgGlowingDot, ImgShip,
     ImgShot1, ImgShot2, ImgEnemyBlue, ImgAll, ImgBonus;
@@ -78,6 +79,12 @@ void LoadImages() {
 
 void LoadSounds() {
     for (const SoundEntry& s : kSoundTable) Sound::Load(std::string("res\\") + s.name + ".ogg", s.stream, s.loop);
+}
+
+void PrepareImages() {
+    std::vector<std::string> addresses;
+    for (const char* file : kImageFiles) addresses.push_back(Res(file));
+    PrepareImageFiles(addresses);
 }
 
 void PrepareSounds() {

@@ -9,8 +9,10 @@ extern ImageHandle ImgFont, ImgFontGreen, ImgFontCyan, ImgFontBlue, ImgPlayerFra
 void RegisterBuiltInFiles();
 void LoadImages();
 void LoadSounds();
-// Starts decoding the short sounds in the background (the sound device may
-// ignore it); LoadSounds then finds them ready.
+// Start decoding the images, and the short sounds (the sound device may
+// ignore that), in the background; LoadImages and LoadSounds then find them
+// ready. A start-up speed-up: what they load is the same.
+void PrepareImages();
 void PrepareSounds();
 void CenterImageHandles();
 

@@ -54,6 +54,8 @@ void CreateSinTables() {
 void StartUp() {
     RegisterBuiltInFiles();                 // 1
     InitSoundModule();                      // 2
+    PrepareImages();  // decoded in the background while the screen opens, for steps 12 and 13
+    PrepareSounds();
     SelectGraphicsDriver("DirectX7", 2);    // 3
     WindowCaption = "Varnol v" + VersionString;  // 4
     BindOnlineLibrary();                    // 5: without it the game stays offline
@@ -71,7 +73,6 @@ void StartUp() {
         OpenGraphics(1024, 768, 60, 60, 0);
     }
     HideMousePointer();   // 11
-    PrepareSounds();      // the sounds decode meanwhile, for step 13
     LoadImages();         // 12
     LoadSounds();         // 13
     TPoly::Initialise();  // 14

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <list>
+#include <map>
 #include <vector>
 
 #include "platform/embedded.h"
@@ -351,14 +353,37 @@ void OpenGraphics(int width, int height, int depth, int, int) {
 bool IsFullScreen() { return gFullScreen; }
 void HideMousePointer() { gScreen->HideMouse(); }
 
-ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHeight, int firstCell, int cellCount,
-                           int) {
+namespace {
+struct DecodedImage {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+std::map<std::string, std::future<DecodedImage>> gPreparedImages;
+
+DecodedImage DecodeImageFile(const unsigned char* data, size_t size) {
+    DecodedImage d;
+    d.ok = DecodePng(data, size, d.width, d.height, d.rgba);
+    return d;
+}
+
+// The file decoded, by a preparation or now.
+DecodedImage DecodeAddress(const std::string& address) {
+    auto it = gPreparedImages.find(address);
+    if (it != gPreparedImages.end()) {
+        DecodedImage d = it->second.get();
+        gPreparedImages.erase(it);
+        return d;
+    }
     size_t size = 0;
     const unsigned char* data = LookUpFile(address, size);
-    int w = 0, h = 0;
-    std::vector<uint8_t> sheet;
-    if (cellWidth <= 0 || cellHeight <= 0 || cellCount <= 0 || firstCell < 0) return nullptr;
-    if (!DecodePng(data, size, w, h, sheet)) return nullptr;
+    return DecodeImageFile(data, size);
+}
+
+ImageHandle MakeImage(const DecodedImage& decoded, int cellWidth, int cellHeight, int firstCell, int cellCount) {
+    const int w = decoded.width, h = decoded.height;
+    const std::vector<uint8_t>& sheet = decoded.rgba;
+    if (!decoded.ok) return nullptr;
     const int perRow = w / cellWidth, rows = h / cellHeight;
     if (perRow * rows < firstCell + cellCount) return nullptr;
     TImage& image = gImages.emplace_back();
@@ -378,14 +403,26 @@ ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHe
     gScreen->UploadImage(image);
     return &image;
 }
+}  // namespace
 
-ImageHandle LoadImageFile(const std::string& address, int flags) {
-    size_t size = 0;
-    const unsigned char* data = LookUpFile(address, size);
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    if (!DecodePng(data, size, w, h, px)) return nullptr;
-    return LoadImageStrip(address, w, h, 0, 1, flags);
+void PrepareImageFiles(const std::vector<std::string>& addresses) {
+    for (const std::string& address : addresses) {
+        if (gPreparedImages.count(address)) continue;
+        size_t size = 0;
+        const unsigned char* data = LookUpFile(address, size);
+        gPreparedImages[address] = std::async(std::launch::async, DecodeImageFile, data, size);
+    }
+}
+
+ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHeight, int firstCell, int cellCount,
+                           int) {
+    if (cellWidth <= 0 || cellHeight <= 0 || cellCount <= 0 || firstCell < 0) return nullptr;
+    return MakeImage(DecodeAddress(address), cellWidth, cellHeight, firstCell, cellCount);
+}
+
+ImageHandle LoadImageFile(const std::string& address, int) {
+    const DecodedImage decoded = DecodeAddress(address);
+    return MakeImage(decoded, decoded.width, decoded.height, 0, 1);
 }
 
 void CenterImageHandle(ImageHandle image) {

@@ -78,6 +78,9 @@ bool IsFullScreen();
 ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHeight, int firstCell,
                            int cellCount, int flags);
 ImageHandle LoadImageFile(const std::string& address, int flags);
+// Starts decoding these image files in the background; the loads above then
+// take them ready. What they load is the same either way.
+void PrepareImageFiles(const std::vector<std::string>& addresses);
 void CenterImageHandle(ImageHandle image);
 // Decodes a PNG from memory to RGBA with the masking rule; false when it is
 // not a PNG. Exposed for tests and tools.

@@ -270,6 +270,7 @@ struct GLLineBatch {
     std::vector<bool> quads;  // capped lines made quads for the glow program
     std::vector<std::unique_ptr<CachedLines>> cache;
     uint64_t uses = 0;
+    uint64_t presents = 0;  // frames presented, for letting go of layers no longer drawn
 
     size_t Vertices() const { return xyz.size() / 3; }
     // The last primitive, if it is a capped line of one colour (a strip of
@@ -397,6 +398,7 @@ struct CachedLines {
     std::vector<GLsizei> counts;
     std::vector<bool> fans;
     uint64_t lastUse = 0;
+    uint64_t lastPresent = 0;  // the frame it was last drawn in
     GLuint colour = 0, framebuffer = 0;
     std::vector<std::array<float, 4>> tiles;
 
@@ -416,6 +418,21 @@ struct CachedLines {
         framebuffer = colour = 0;
     }
 };
+
+// Batches not drawn for this many frames are forgotten, their layers (a
+// screenful of pixels each) freed: a screen that has ended leaves nothing
+// behind.
+constexpr uint64_t kStaleFrames = 60;
+
+void DropStaleLayers(GLLineBatch& b) {
+    ++b.presents;
+    auto stale = [&b](const std::unique_ptr<CachedLines>& c) {
+        if (b.presents - c->lastPresent <= kStaleFrames) return false;
+        c->Release();
+        return true;
+    };
+    b.cache.erase(std::remove_if(b.cache.begin(), b.cache.end(), stale), b.cache.end());
+}
 }  // namespace
 
 GLScreen::~GLScreen() {
@@ -684,11 +701,13 @@ bool GLScreen::DrawCachedLines() {
         entry->texture = polyTexture_;
         entry->Take(b);
         entry->lastUse = ++batch_->uses;
+        entry->lastPresent = batch_->presents;
         cache.push_back(std::move(entry));
         return false;
     }
     CachedLines& c = **it;
     c.lastUse = ++batch_->uses;
+    c.lastPresent = batch_->presents;
     if (!c.colour) {
         // Seen again: rendered once on its own into a layer that holds, per
         // pixel, what the lines add (colour) and how much of what lies below
@@ -756,6 +775,7 @@ bool GLScreen::Present() {
     FlushLines();
     SDL_GL_SwapWindow(Win(window_));
     LogFirstPresent();
+    DropStaleLayers(*batch_);
     return vsync_;
 }
 

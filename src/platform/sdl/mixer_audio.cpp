@@ -62,6 +62,9 @@ std::vector<uint8_t> DecodeVorbis(const SoundSource& source, int freq, Uint16 fo
                                   format, static_cast<Uint8>(channels), freq)
              : nullptr;
     bool ok = stream != nullptr;
+    // Grown once: at the same rate the length is known ahead.
+    if (const ogg_int64_t frames = ov_pcm_total(&vf, -1); ok && frames > 0 && info->rate == freq)
+        out.reserve(static_cast<size_t>(frames) * static_cast<size_t>(channels) * SDL_AUDIO_BITSIZE(format) / 8);
     std::vector<char> buf(8192);
     auto drain = [&] {
         for (int n; (n = SDL_AudioStreamAvailable(stream)) > 0;) {
