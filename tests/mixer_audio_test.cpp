@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +72,26 @@ TEST_F(MixerAudioTest, PreparedSoundsLoadInOrderAndPlay) {
     }
     // Loaded again, unprepared: the same sounds by SDL_mixer itself.
     for (const SoundSource& s : sounds) EXPECT_EQ(device->CreateSound(s.data, s.size, false), ++expected);
-    EXPECT_TRUE(device->Play(5, 1, false));
-    EXPECT_TRUE(device->IsPlaying(5));
+    // Each plays the samples SDL_mixer would have made of it (a mono sound
+    // is kept as one side and made whole for playing), again and again.
+    const int n = static_cast<int>(sounds.size());
+    for (int handle = 1; handle <= 2 * n; ++handle) {
+        SCOPED_TRACE(handle);
+        ASSERT_TRUE(device->Play(5, handle, handle % 2 == 0));
+        EXPECT_TRUE(device->IsPlaying(5));
+        const Mix_Chunk* playing = Mix_GetChunk(5);
+        ASSERT_NE(playing, nullptr);
+        const SoundSource& s = sounds[static_cast<size_t>((handle - 1) % n)];
+        Mix_Chunk* own = Mix_LoadWAV_RW(SDL_RWFromConstMem(s.data, static_cast<int>(s.size)), 1);
+        ASSERT_EQ(playing->alen, own->alen);
+        EXPECT_EQ(std::memcmp(playing->abuf, own->abuf, own->alen), 0);
+        Mix_FreeChunk(own);
+    }
     device->Stop(5);
+    EXPECT_FALSE(device->IsPlaying(5));
+    // Over a channel that is still playing another sound: that one stops.
+    ASSERT_TRUE(device->Play(6, 1, true));
+    ASSERT_TRUE(device->Play(6, 2, false));
+    EXPECT_TRUE(device->IsPlaying(6));
 }
 }  // namespace

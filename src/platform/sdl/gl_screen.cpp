@@ -1,5 +1,6 @@
 #include <GL/gl.h>
 #include <SDL.h>
+#include <malloc.h>
 #include <png.h>
 
 #include <algorithm>
@@ -54,10 +55,15 @@ bool MakeSheet(const TImage& image, FrameTextures& tex) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     const int cellW = image.width + 2 * kBorder, cellH = image.height + 2 * kBorder;
-    int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(image.frames))));
-    while (columns > 1 && columns * cellW > maxSize) --columns;
-    const int rows = (image.frames + columns - 1) / columns;
-    if (columns * cellW > maxSize || rows * cellH > maxSize) return false;
+    // The fewest empty cells, then the squarest sheet, within the size limit.
+    int columns = 0, rows = 0;
+    for (int c = 1; c <= image.frames; ++c) {
+        const int r = (image.frames + c - 1) / c;
+        if (c * cellW > maxSize || r * cellH > maxSize) continue;
+        const auto cost = [&](int cc, int rr) { return std::pair(cc * rr - image.frames, std::abs(cc - rr)); };
+        if (!columns || cost(c, r) < cost(columns, rows)) columns = c, rows = r;
+    }
+    if (!columns) return false;
     tex.columns = columns;
     tex.sheetW = columns * cellW;
     tex.sheetH = rows * cellH;
@@ -67,10 +73,13 @@ bool MakeSheet(const TImage& image, FrameTextures& tex) {
         const int x0 = (f % columns) * cellW, y0 = (f / columns) * cellH;
         for (int y = 0; y < cellH; ++y) {
             const int sy = std::clamp(y - kBorder, 0, image.height - 1);
-            for (int x = 0; x < cellW; ++x) {
-                const int sx = std::clamp(x - kBorder, 0, image.width - 1);
-                std::memcpy(&sheet[(static_cast<size_t>(y0 + y) * tex.sheetW + x0 + x) * 4],
-                            &px[(static_cast<size_t>(sy) * image.width + sx) * 4], 4);
+            const uint8_t* src = &px[static_cast<size_t>(sy) * image.width * 4];
+            uint8_t* dst = &sheet[(static_cast<size_t>(y0 + y) * tex.sheetW + x0) * 4];
+            // The row, its first and last pixels repeated into the border.
+            std::memcpy(dst + kBorder * 4, src, static_cast<size_t>(image.width) * 4);
+            for (int b = 0; b < kBorder; ++b) {
+                std::memcpy(dst + b * 4, src, 4);
+                std::memcpy(dst + (kBorder + image.width + b) * 4, src + (image.width - 1) * 4, 4);
             }
         }
     }
@@ -418,6 +427,13 @@ struct CachedLines {
         framebuffer = colour = 0;
     }
 };
+
+// Every five seconds the heap's free pages go back to the system: glibc
+// returns only what lies at the top of a heap by itself.
+void TrimHeap() {
+    static unsigned presents = 0;
+    if (++presents % 300 == 0) malloc_trim(0);
+}
 
 // Batches not drawn for this many frames are forgotten, their layers (a
 // screenful of pixels each) freed: a screen that has ended leaves nothing
@@ -776,6 +792,7 @@ bool GLScreen::Present() {
     SDL_GL_SwapWindow(Win(window_));
     LogFirstPresent();
     DropStaleLayers(*batch_);
+    TrimHeap();
     return vsync_;
 }
 

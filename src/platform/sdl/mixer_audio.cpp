@@ -109,6 +109,7 @@ public:
         if (!open_) return;
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
+        for (size_t i = 0; i < channels_.size(); ++i) ReleaseExpanded(channels_[i]);
         for (const SoundData& s : sounds_) {
             if (s.chunk) Mix_FreeChunk(s.chunk);
             if (s.music) Mix_FreeMusic(s.music);
@@ -141,12 +142,12 @@ public:
         SoundData s;
         if (stream) {
             s.music = Mix_LoadMUS_RW(rw, 1);  // reads from the memory as it plays
-        } else if ((s.chunk = TakePrepared(data, size))) {
+        } else if (TakePrepared(data, size, s)) {
             SDL_RWclose(rw);
         } else {
             s.chunk = Mix_LoadWAV_RW(rw, 1);
         }
-        if (!s.music && !s.chunk) return 0;
+        if (!s.music && !s.chunk && !s.mono) return 0;
         sounds_.push_back(s);
         return static_cast<int>(sounds_.size());
     }
@@ -190,7 +191,8 @@ public:
             return true;
         }
         Mix_Volume(channel, ToMixer(c->volume));
-        return Mix_PlayChannel(channel, s.chunk, loop ? -1 : 0) == channel;
+        Mix_Chunk* chunk = s.mono ? Expand(channel, *c, *s.mono) : s.chunk;
+        return chunk && Mix_PlayChannel(channel, chunk, loop ? -1 : 0) == channel;
     }
 
     void SetVolume(int channel, float volume) override {
@@ -208,6 +210,7 @@ public:
         Channel* c = At(channel);
         if (!c) return false;
         if (c->music) return OwnsMusic(channel, *c) && Mix_PlayingMusic();
+        ReleaseFinished();
         return Mix_Playing(channel) != 0;
     }
 
@@ -233,34 +236,84 @@ public:
     }
 
 private:
+    struct Channel {
+        Mix_Music* music = nullptr;  // the stream last played here, if any
+        float volume = 1.0f;
+        Mix_Chunk* chunk = nullptr;     // a mono sound made whole for playing here
+        std::vector<uint8_t> expanded;  // ... its samples
+    };
+    struct SoundData {
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+        const std::vector<uint8_t>* mono = nullptr;  // one side of a mono sound
+    };
     struct Prepared {
         SoundSource source;
         std::promise<std::vector<uint8_t>> result;
     };
 
-    // The prepared decoding of this data as a chunk, or null when there is
-    // none or it failed.
-    Mix_Chunk* TakePrepared(const unsigned char* data, size_t size) {
+    // The prepared decoding of this data, if any: a chunk, or for a mono
+    // sound (both sides alike throughout) one side, made whole when played.
+    bool TakePrepared(const unsigned char* data, size_t size, SoundData& s) {
         auto it = prepared_.find({data, size});
-        if (it == prepared_.end()) return nullptr;
+        if (it == prepared_.end()) return false;
         std::vector<uint8_t> pcm = it->second.front().get();
         it->second.erase(it->second.begin());
         if (it->second.empty()) prepared_.erase(it);
         if (prepared_.empty()) workers_.clear();  // all taken: the threads have ended
-        if (pcm.empty() || pcm.size() > UINT32_MAX) return nullptr;
-        Mix_Chunk* chunk = Mix_QuickLoad_RAW(pcm.data(), static_cast<Uint32>(pcm.size()));
-        if (chunk) samples_.push_back(std::move(pcm));  // the chunk's samples, kept as long as the device
-        return chunk;
+        if (pcm.empty() || pcm.size() > UINT32_MAX) return false;
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&freq, &format, &channels);
+        if (channels == 2 && SDL_AUDIO_BITSIZE(format) == 16 && pcm.size() % 4 == 0) {
+            std::vector<uint8_t> side(pcm.size() / 2);
+            bool alike = true;
+            for (size_t i = 0, o = 0; alike && i < pcm.size(); i += 4, o += 2) {
+                alike = pcm[i] == pcm[i + 2] && pcm[i + 1] == pcm[i + 3];
+                side[o] = pcm[i];
+                side[o + 1] = pcm[i + 1];
+            }
+            if (alike) {
+                s.mono = &samples_.emplace_back(std::move(side));
+                return true;
+            }
+        }
+        s.chunk = Mix_QuickLoad_RAW(pcm.data(), static_cast<Uint32>(pcm.size()));
+        if (!s.chunk) return false;
+        samples_.push_back(std::move(pcm));  // the chunk's samples, kept as long as the device
+        return true;
     }
 
-    struct SoundData {
-        Mix_Chunk* chunk = nullptr;
-        Mix_Music* music = nullptr;
-    };
-    struct Channel {
-        Mix_Music* music = nullptr;  // the stream last played here, if any
-        float volume = 1.0f;
-    };
+    // A mono sound made whole for this channel, until it ends or the channel
+    // plays something else.
+    Mix_Chunk* Expand(int channel, Channel& c, const std::vector<uint8_t>& side) {
+        c.expanded.resize(side.size() * 2);
+        for (size_t i = 0, o = 0; i < side.size(); i += 2, o += 4) {
+            c.expanded[o] = c.expanded[o + 2] = side[i];
+            c.expanded[o + 1] = c.expanded[o + 3] = side[i + 1];
+        }
+        c.chunk = Mix_QuickLoad_RAW(c.expanded.data(), static_cast<Uint32>(c.expanded.size()));
+        if (c.chunk) expandedChannels_.push_back(channel);
+        return c.chunk;
+    }
+
+    void ReleaseExpanded(Channel& c) {
+        if (c.chunk) Mix_FreeChunk(c.chunk);  // halts it where it still plays
+        c.chunk = nullptr;
+        std::vector<uint8_t>().swap(c.expanded);
+    }
+
+    // Frees what finished sounds were made whole for (a paused one still plays).
+    void ReleaseFinished() {
+        auto done = [this](int channel) {
+            if (Mix_Playing(channel)) return false;
+            ReleaseExpanded(channels_[static_cast<size_t>(channel)]);
+            return true;
+        };
+        expandedChannels_.erase(std::remove_if(expandedChannels_.begin(), expandedChannels_.end(), done),
+                                expandedChannels_.end());
+    }
+
 
     static int ToMixer(float volume) {
         return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
@@ -283,6 +336,7 @@ private:
             c.music = nullptr;
         } else {
             Mix_HaltChannel(channel);
+            ReleaseExpanded(c);
         }
     }
 
@@ -291,6 +345,7 @@ private:
     std::list<std::vector<uint8_t>> samples_;
     std::vector<std::future<void>> workers_;
     std::vector<Channel> channels_;
+    std::vector<int> expandedChannels_;  // channels with a sound made whole
     std::vector<SoundData> sounds_;
     int musicChannel_ = -1;
 };
