@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     }
     if (audio) {
         Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) std::fprintf(stderr, "No sound: %s\n", Mix_GetError());
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+            std::fprintf(stderr, "No sound: %s\n", Mix_GetError());
         Mix_AllocateChannels(100);
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

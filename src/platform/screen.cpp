@@ -364,6 +364,7 @@ std::map<std::string, std::future<DecodedImage>> gPreparedImages;
 DecodedImage DecodeImageFile(const unsigned char* data, size_t size) {
     DecodedImage d;
     d.ok = DecodePng(data, size, d.width, d.height, d.rgba);
+    ReleaseFilePages(data, size);  // read once
     return d;
 }
 

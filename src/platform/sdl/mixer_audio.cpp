@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/embedded.h"
 #include "platform/sdl/backends.h"
 
 namespace {
@@ -93,6 +94,28 @@ std::vector<uint8_t> DecodeVorbis(const SoundSource& source, int freq, Uint16 fo
     if (!ok) out.clear();
     return out;
 }
+
+// Samples of the mixer's format; for a mono sound on a stereo mixer (16-bit
+// sides alike throughout) only one side, to be made whole when played.
+struct DecodedSound {
+    std::vector<uint8_t> samples;
+    bool oneSide = false;
+};
+
+DecodedSound DecodeAndSplit(const SoundSource& source, int freq, Uint16 format, int channels) {
+    DecodedSound d{DecodeVorbis(source, freq, format, channels)};
+    if (!d.samples.empty()) ReleaseFilePages(source.data, source.size);  // read once
+    const std::vector<uint8_t>& pcm = d.samples;
+    if (channels != 2 || SDL_AUDIO_BITSIZE(format) != 16 || pcm.empty() || pcm.size() % 4 != 0) return d;
+    for (size_t i = 0; i < pcm.size(); i += 4)
+        if (pcm[i] != pcm[i + 2] || pcm[i + 1] != pcm[i + 3]) return d;
+    std::vector<uint8_t> side(pcm.size() / 2);
+    for (size_t i = 0, o = 0; i < pcm.size(); i += 4, o += 2) {
+        side[o] = pcm[i];
+        side[o + 1] = pcm[i + 1];
+    }
+    return {std::move(side), true};
+}
 }  // namespace
 
 std::vector<uint8_t> DecodeSoundForMixer(const unsigned char* data, size_t size) {
@@ -146,8 +169,10 @@ public:
             SDL_RWclose(rw);
         } else {
             s.chunk = Mix_LoadWAV_RW(rw, 1);
+            if (s.chunk) ReleaseFilePages(data, size);
         }
         if (!s.music && !s.chunk && !s.mono) return 0;
+        s.source = {data, size};
         sounds_.push_back(s);
         return static_cast<int>(sounds_.size());
     }
@@ -172,7 +197,7 @@ public:
             workers_.push_back(std::async(std::launch::async, [jobs, next, freq, format, channels] {
                 for (size_t i; (i = (*next)++) < jobs->size();) {
                     Prepared& job = (*jobs)[i];
-                    job.result.set_value(DecodeVorbis(job.source, freq, format, channels));
+                    job.result.set_value(DecodeAndSplit(job.source, freq, format, channels));
                 }
             }));
         }
@@ -183,9 +208,13 @@ public:
         if (!c || sound < 1 || sound > static_cast<int>(sounds_.size())) return false;
         const SoundData& s = sounds_[static_cast<size_t>(sound - 1)];
         StopChannel(channel, *c);
+        ReleaseFinished();
         if (s.music) {
             Mix_VolumeMusic(ToMixer(c->volume));
             if (Mix_PlayMusic(s.music, loop ? -1 : 1) != 0) return false;
+            // Another track that played before is read again only when played.
+            for (const SoundData& other : sounds_)
+                if (other.music && other.music != s.music) ReleaseFilePages(other.source.data, other.source.size);
             musicChannel_ = channel;
             c->music = s.music;
             return true;
@@ -246,37 +275,27 @@ private:
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
         const std::vector<uint8_t>* mono = nullptr;  // one side of a mono sound
+        SoundSource source{};                        // the encoded data
     };
     struct Prepared {
         SoundSource source;
-        std::promise<std::vector<uint8_t>> result;
+        std::promise<DecodedSound> result;
     };
 
-    // The prepared decoding of this data, if any: a chunk, or for a mono
-    // sound (both sides alike throughout) one side, made whole when played.
+    // The prepared decoding of this data, if any: a chunk, or one side of a
+    // mono sound.
     bool TakePrepared(const unsigned char* data, size_t size, SoundData& s) {
         auto it = prepared_.find({data, size});
         if (it == prepared_.end()) return false;
-        std::vector<uint8_t> pcm = it->second.front().get();
+        DecodedSound decoded = it->second.front().get();
         it->second.erase(it->second.begin());
         if (it->second.empty()) prepared_.erase(it);
         if (prepared_.empty()) workers_.clear();  // all taken: the threads have ended
-        if (pcm.empty() || pcm.size() > UINT32_MAX) return false;
-        int freq = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&freq, &format, &channels);
-        if (channels == 2 && SDL_AUDIO_BITSIZE(format) == 16 && pcm.size() % 4 == 0) {
-            std::vector<uint8_t> side(pcm.size() / 2);
-            bool alike = true;
-            for (size_t i = 0, o = 0; alike && i < pcm.size(); i += 4, o += 2) {
-                alike = pcm[i] == pcm[i + 2] && pcm[i + 1] == pcm[i + 3];
-                side[o] = pcm[i];
-                side[o + 1] = pcm[i + 1];
-            }
-            if (alike) {
-                s.mono = &samples_.emplace_back(std::move(side));
-                return true;
-            }
+        std::vector<uint8_t>& pcm = decoded.samples;
+        if (pcm.empty() || pcm.size() > UINT32_MAX / 2) return false;
+        if (decoded.oneSide) {
+            s.mono = &samples_.emplace_back(std::move(pcm));
+            return true;
         }
         s.chunk = Mix_QuickLoad_RAW(pcm.data(), static_cast<Uint32>(pcm.size()));
         if (!s.chunk) return false;
@@ -293,7 +312,8 @@ private:
             c.expanded[o + 1] = c.expanded[o + 3] = side[i + 1];
         }
         c.chunk = Mix_QuickLoad_RAW(c.expanded.data(), static_cast<Uint32>(c.expanded.size()));
-        if (c.chunk) expandedChannels_.push_back(channel);
+        auto& list = expandedChannels_;
+        if (c.chunk && std::find(list.begin(), list.end(), channel) == list.end()) list.push_back(channel);
         return c.chunk;
     }
 
@@ -341,7 +361,7 @@ private:
     }
 
     bool open_ = false;
-    std::map<std::pair<const unsigned char*, size_t>, std::vector<std::future<std::vector<uint8_t>>>> prepared_;
+    std::map<std::pair<const unsigned char*, size_t>, std::vector<std::future<DecodedSound>>> prepared_;
     std::list<std::vector<uint8_t>> samples_;
     std::vector<std::future<void>> workers_;
     std::vector<Channel> channels_;
