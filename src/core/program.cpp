@@ -54,8 +54,6 @@ void CreateSinTables() {
 void StartUp() {
     RegisterBuiltInFiles();                 // 1
     InitSoundModule();                      // 2
-    PrepareImages();  // decoded in the background while the screen opens, for steps 12 and 13
-    PrepareSounds();
     SelectGraphicsDriver("DirectX7", 2);    // 3
     WindowCaption = "Varnol v" + VersionString;  // 4
     BindOnlineLibrary();                    // 5: without it the game stays offline
@@ -67,6 +65,8 @@ void StartUp() {
     OnlineScores.assign(100, "");
     LoadSettings();                         // 8
     CommandArg = CommandLine.empty() ? "" : CommandLine.back();  // 9
+    PrepareImages();  // decoded in the background while the screen opens, for steps 12 and 13
+    PrepareSounds();
     if (OpensInWindow(Fullscreen, CommandArg)) {                 // 10
         OpenGraphics(1024, 768, 0, 60, 0);
     } else {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "platform/background.h"
 #include "platform/embedded.h"
 #include "platform/timing.h"
 #include "platform/trace.h"
@@ -359,7 +360,12 @@ struct DecodedImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
 };
-std::map<std::string, std::future<DecodedImage>> gPreparedImages;
+// Files being decoded ahead, in batches as prepared.
+struct PreparedImages {
+    std::map<std::string, size_t> jobs;  // address -> job
+    std::unique_ptr<BackgroundWork<DecodedImage>> work;
+};
+std::list<PreparedImages> gPreparedImages;
 
 DecodedImage DecodeImageFile(const unsigned char* data, size_t size) {
     DecodedImage d;
@@ -370,10 +376,12 @@ DecodedImage DecodeImageFile(const unsigned char* data, size_t size) {
 
 // The file decoded, by a preparation or now.
 DecodedImage DecodeAddress(const std::string& address) {
-    auto it = gPreparedImages.find(address);
-    if (it != gPreparedImages.end()) {
-        DecodedImage d = it->second.get();
-        gPreparedImages.erase(it);
+    for (auto batch = gPreparedImages.begin(); batch != gPreparedImages.end(); ++batch) {
+        auto it = batch->jobs.find(address);
+        if (it == batch->jobs.end()) continue;
+        DecodedImage d = batch->work->Take(it->second);
+        batch->jobs.erase(it);
+        if (batch->jobs.empty()) gPreparedImages.erase(batch);  // its threads have ended
         return d;
     }
     size_t size = 0;
@@ -407,12 +415,19 @@ ImageHandle MakeImage(const DecodedImage& decoded, int cellWidth, int cellHeight
 }  // namespace
 
 void PrepareImageFiles(const std::vector<std::string>& addresses) {
+    PreparedImages batch;
+    std::vector<std::pair<const unsigned char*, size_t>> files;
     for (const std::string& address : addresses) {
-        if (gPreparedImages.count(address)) continue;
+        if (batch.jobs.count(address)) continue;
         size_t size = 0;
         const unsigned char* data = LookUpFile(address, size);
-        gPreparedImages[address] = std::async(std::launch::async, DecodeImageFile, data, size);
+        batch.jobs[address] = files.size();
+        files.emplace_back(data, size);
     }
+    if (files.empty()) return;
+    batch.work = std::make_unique<BackgroundWork<DecodedImage>>(
+        files.size(), 3, [files](size_t i) { return DecodeImageFile(files[i].first, files[i].second); });
+    gPreparedImages.push_back(std::move(batch));
 }
 
 ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHeight, int firstCell, int cellCount,

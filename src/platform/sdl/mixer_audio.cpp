@@ -9,16 +9,15 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <list>
 #include <map>
-#include <thread>
+#include <memory>
 #include <vector>
 
+#include "platform/background.h"
 #include "platform/embedded.h"
 #include "platform/sdl/backends.h"
 
@@ -138,7 +137,6 @@ public:
             if (s.music) Mix_FreeMusic(s.music);
         }
         prepared_.clear();  // waits for the threads
-        workers_.clear();
     }
 
     void Init(int channels) override {
@@ -185,22 +183,12 @@ public:
         int freq = 0, channels = 0;
         Uint16 format = 0;
         if (!Mix_QuerySpec(&freq, &format, &channels)) return;
-        auto jobs = std::make_shared<std::vector<Prepared>>(sounds.size());
-        for (size_t i = 0; i < sounds.size(); ++i) {
-            (*jobs)[i].source = sounds[i];
-            prepared_[{sounds[i].data, sounds[i].size}].push_back(jobs->at(i).result.get_future());
-        }
-        auto next = std::make_shared<std::atomic<size_t>>(0);
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const size_t workers = std::min<size_t>({sounds.size(), cores, 8});
-        for (size_t w = 0; w < workers; ++w) {
-            workers_.push_back(std::async(std::launch::async, [jobs, next, freq, format, channels] {
-                for (size_t i; (i = (*next)++) < jobs->size();) {
-                    Prepared& job = (*jobs)[i];
-                    job.result.set_value(DecodeAndSplit(job.source, freq, format, channels));
-                }
-            }));
-        }
+        PreparedSounds& batch = prepared_.emplace_back();
+        for (size_t i = 0; i < sounds.size(); ++i) batch.jobs[{sounds[i].data, sounds[i].size}].push_back(i);
+        batch.work = std::make_unique<BackgroundWork<DecodedSound>>(
+            sounds.size(), 4, [sounds, freq, format, channels](size_t i) {
+                return DecodeAndSplit(sounds[i], freq, format, channels);
+            });
     }
 
     bool Play(int channel, int sound, bool loop) override {
@@ -277,20 +265,25 @@ private:
         const std::vector<uint8_t>* mono = nullptr;  // one side of a mono sound
         SoundSource source{};                        // the encoded data
     };
-    struct Prepared {
-        SoundSource source;
-        std::promise<DecodedSound> result;
+    // Sounds being decoded ahead, in batches as prepared.
+    using SoundKey = std::pair<const unsigned char*, size_t>;
+    struct PreparedSounds {
+        std::map<SoundKey, std::vector<size_t>> jobs;  // data -> jobs, in order
+        std::unique_ptr<BackgroundWork<DecodedSound>> work;
     };
 
     // The prepared decoding of this data, if any: a chunk, or one side of a
     // mono sound.
     bool TakePrepared(const unsigned char* data, size_t size, SoundData& s) {
-        auto it = prepared_.find({data, size});
-        if (it == prepared_.end()) return false;
-        DecodedSound decoded = it->second.front().get();
+        auto batch = prepared_.begin();
+        std::map<SoundKey, std::vector<size_t>>::iterator it;
+        for (; batch != prepared_.end(); ++batch)
+            if ((it = batch->jobs.find({data, size})) != batch->jobs.end()) break;
+        if (batch == prepared_.end()) return false;
+        DecodedSound decoded = batch->work->Take(it->second.front());
         it->second.erase(it->second.begin());
-        if (it->second.empty()) prepared_.erase(it);
-        if (prepared_.empty()) workers_.clear();  // all taken: the threads have ended
+        if (it->second.empty()) batch->jobs.erase(it);
+        if (batch->jobs.empty()) prepared_.erase(batch);  // all taken: its threads have ended
         std::vector<uint8_t>& pcm = decoded.samples;
         if (pcm.empty() || pcm.size() > UINT32_MAX / 2) return false;
         if (decoded.oneSide) {
@@ -361,9 +354,8 @@ private:
     }
 
     bool open_ = false;
-    std::map<std::pair<const unsigned char*, size_t>, std::vector<std::future<DecodedSound>>> prepared_;
+    std::list<PreparedSounds> prepared_;
     std::list<std::vector<uint8_t>> samples_;
-    std::vector<std::future<void>> workers_;
     std::vector<Channel> channels_;
     std::vector<int> expandedChannels_;  // channels with a sound made whole
     std::vector<SoundData> sounds_;
