@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -177,6 +178,46 @@ TEST_F(GLScreenTest, SheetImagesKeepTheirPixelsOnlyInTheTexture) {
     screen->Clear();
     Sprite(image, 3, 300.3, 200.7, 33, 1.5f, kBlendAlpha);
     EXPECT_LE(MaxDifference(before, Shot()), 1);
+}
+
+TEST_F(GLScreenTest, OneColourShapesGetTheirTexturesWhenFirstDrawn) {
+    // Solid in one colour and empty elsewhere, with masks: kept as its masks
+    // until drawn, then drawn as the same image kept whole.
+    auto shape = [](const char* name) {
+        TImage image;
+        image.name = name;
+        image.width = 40;
+        image.height = 30;
+        image.frames = 3;
+        image.handleX = 20;
+        image.handleY = 15;
+        for (int f = 0; f < 3; ++f) {
+            std::vector<uint8_t> px(40 * 30 * 4, 0);
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x)
+                    if ((x - 20) * (x - 20) + (y - 15) * (y - 15) < (6 + 4 * f) * (6 + 4 * f) && (x + y) % 7)
+                        std::memcpy(&px[(y * 40 + x) * 4], "\x00\xff\xff\xff", 4);
+            image.pixels.push_back(std::move(px));
+        }
+        return image;
+    };
+    TImage kept = shape("Kept"), masked = shape("Masked");
+    BuildCollisionMasks(masked);
+    const auto pixels = masked.pixels;
+    screen->UploadImage(kept);
+    screen->UploadImage(masked);
+    EXPECT_TRUE(masked.pixels.empty());
+    EXPECT_EQ(ImagesOverlapPerPixel(&masked, 100, 100, 2, &kept, 104, 101, 2), 1);
+    for (int frame : {2, 0}) {
+        screen->Clear();
+        Sprite(kept, frame, 300.4, 200.6, 21, 2.5f, kBlendAlpha);
+        const auto want = Shot();
+        screen->Clear();
+        Sprite(masked, frame, 300.4, 200.6, 21, 2.5f, kBlendAlpha);
+        EXPECT_EQ(MaxDifference(want, Shot()), 0) << frame;
+    }
+    screen->PolyBindTexture(masked, 1);
+    EXPECT_EQ(masked.pixels, pixels) << "bound for glow lines: the pixels as they were";
 }
 
 TEST_F(GLScreenTest, RepeatedLineBatchLooksAsDrawnDirectly) {

@@ -27,7 +27,9 @@ struct FrameTextures {
     bool glowDot = false;         // the game's glow dot, which the glow program can work out
     GLuint sheet = 0;
     int columns = 0, sheetW = 0, sheetH = 0;
-    TImage* image = nullptr;      // whose pixels the sheet holds once they are released
+    TImage* image = nullptr;      // whose pixels the textures hold once they are released
+    bool deferred = false;        // no textures yet: made from the masks when first drawn
+    uint32_t colour = 0;          // ... in this one colour (RGBA bytes)
 };
 
 constexpr int kBorder = 1;
@@ -96,6 +98,53 @@ bool MakeSheet(const TImage& image, FrameTextures& tex) {
 void ReleasePixels(TImage& image) {
     if (image.masks.size() != static_cast<size_t>(image.frames)) return;
     std::vector<std::vector<uint8_t>>().swap(image.pixels);
+}
+
+// One colour where solid and nothing elsewhere, as a collision shape that is
+// never drawn: its masks hold the whole image.
+bool OneColourOnNothing(const TImage& image, uint32_t& colour) {
+    const size_t frames = static_cast<size_t>(image.frames);
+    if (image.masks.size() != frames || image.pixels.size() != frames) return false;
+    bool found = false;
+    for (const auto& px : image.pixels) {
+        for (size_t i = 0; i + 3 < px.size(); i += 4) {
+            uint32_t p;
+            std::memcpy(&p, &px[i], 4);
+            if (p == 0) continue;
+            if (px[i + 3] < 128 || (found && p != colour)) return false;
+            colour = p;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void PixelsFromMasks(TImage& image, uint32_t colour) {
+    const size_t w = static_cast<size_t>(image.width), h = static_cast<size_t>(image.height);
+    image.pixels.assign(static_cast<size_t>(image.frames), std::vector<uint8_t>(w * h * 4, 0));
+    for (size_t f = 0; f < image.pixels.size(); ++f) {
+        const TImage::CollisionMask& m = image.masks[f];
+        for (size_t y = 0; y < h; ++y)
+            for (size_t x = 0; x < w; ++x)
+                if ((m.bits[y * static_cast<size_t>(m.stride) + x / 64] >> (x % 64)) & 1)
+                    std::memcpy(&image.pixels[f][(y * w + x) * 4], &colour, 4);
+    }
+}
+
+void MakeTextures(TImage& image, FrameTextures& tex) {
+    tex.deferred = false;
+    if (image.frames >= 2 && MakeSheet(image, tex)) {
+        ReleasePixels(image);
+    } else {
+        MakeFrameTextures(image, tex);
+    }
+}
+
+// An image kept as its masks gets its textures when it is first drawn.
+void EnsureTextures(FrameTextures& tex) {
+    if (!tex.deferred) return;
+    PixelsFromMasks(*tex.image, tex.colour);
+    MakeTextures(*tex.image, tex);
 }
 
 // The frames' pixels read back from the sheet, for the rare image that glow
@@ -537,11 +586,12 @@ void GLScreen::UploadImage(TImage& image) {
     textures_.push_back(holder);
     FrameTextures* tex = holder.get();
     tex->lineReady.assign(static_cast<size_t>(image.frames), false);
-    if (image.frames >= 2 && MakeSheet(image, *tex)) {
-        tex->image = &image;
-        ReleasePixels(image);
+    tex->image = &image;
+    if (OneColourOnNothing(image, tex->colour)) {
+        tex->deferred = true;
+        std::vector<std::vector<uint8_t>>().swap(image.pixels);
     } else {
-        MakeFrameTextures(image, *tex);
+        MakeTextures(image, *tex);
     }
     image.deviceData = tex;
 }
@@ -551,7 +601,8 @@ void GLScreen::DrawImage(const TImage& image, int frame, double x, double y, con
     // Fully transparent: nothing shows under either blend.
     if (s.alpha <= 0) return;
     FlushLines();
-    const auto* tex = static_cast<const FrameTextures*>(image.deviceData);
+    auto* tex = static_cast<FrameTextures*>(image.deviceData);
+    EnsureTextures(*tex);
     glEnable(GL_TEXTURE_2D);
     // Texture coordinates of the frame's corners.
     double u0 = 0, v0 = 0, du = 1, dv = 1;
@@ -587,6 +638,7 @@ void GLScreen::PolyBindTexture(const TImage& image, int frame) {
     if (!context_ || !image.deviceData) return;
     auto* tex = static_cast<FrameTextures*>(image.deviceData);
     const size_t f = static_cast<size_t>(frame);
+    EnsureTextures(*tex);
     if (tex->names.empty()) {
         FlushLines();
         RestorePixels(*tex->image, *tex);
