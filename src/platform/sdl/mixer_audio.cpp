@@ -196,7 +196,7 @@ public:
         if (!c || sound < 1 || sound > static_cast<int>(sounds_.size())) return false;
         const SoundData& s = sounds_[static_cast<size_t>(sound - 1)];
         StopChannel(channel, *c);
-        ReleaseFinished();
+        ReleaseUnused();
         if (s.music) {
             Mix_VolumeMusic(ToMixer(c->volume));
             if (Mix_PlayMusic(s.music, loop ? -1 : 1) != 0) return false;
@@ -227,7 +227,7 @@ public:
         Channel* c = At(channel);
         if (!c) return false;
         if (c->music) return OwnsMusic(channel, *c) && Mix_PlayingMusic();
-        ReleaseFinished();
+        ReleaseUnused();
         return Mix_Playing(channel) != 0;
     }
 
@@ -316,8 +316,9 @@ private:
         std::vector<uint8_t>().swap(c.expanded);
     }
 
-    // Frees what finished sounds were made whole for (a paused one still plays).
-    void ReleaseFinished() {
+    // Frees what finished sounds were made whole for (a paused one still
+    // plays), and now and then the pages of the music read so far.
+    void ReleaseUnused() {
         auto done = [this](int channel) {
             if (Mix_Playing(channel)) return false;
             ReleaseExpanded(channels_[static_cast<size_t>(channel)]);
@@ -325,6 +326,14 @@ private:
         };
         expandedChannels_.erase(std::remove_if(expandedChannels_.begin(), expandedChannels_.end(), done),
                                 expandedChannels_.end());
+        // The music is read from memory as it plays: what it has read is let
+        // go every few seconds (read again on its next loop).
+        const Uint32 now = SDL_GetTicks();
+        if (musicChannel_ < 0 || now - lastMusicRelease_ < 5000) return;
+        lastMusicRelease_ = now;
+        for (const SoundData& s : sounds_)
+            if (s.music && s.music == channels_[static_cast<size_t>(musicChannel_)].music)
+                ReleaseFilePages(s.source.data, s.source.size);
     }
 
 
@@ -358,6 +367,7 @@ private:
     std::list<std::vector<uint8_t>> samples_;
     std::vector<Channel> channels_;
     std::vector<int> expandedChannels_;  // channels with a sound made whole
+    Uint32 lastMusicRelease_ = 0;
     std::vector<SoundData> sounds_;
     int musicChannel_ = -1;
 };
