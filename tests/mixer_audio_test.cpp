@@ -74,10 +74,11 @@ TEST_F(MixerAudioTest, PreparedSoundsLoadInOrderAndPlay) {
     for (const SoundSource& s : sounds) EXPECT_EQ(device->CreateSound(s.data, s.size, false), ++expected);
     // Each plays the samples SDL_mixer would have made of it (a mono sound
     // is kept as one side and made whole for playing), again and again.
+    // Looping: a sound that ended would let go of its samples.
     const int n = static_cast<int>(sounds.size());
     for (int handle = 1; handle <= 2 * n; ++handle) {
         SCOPED_TRACE(handle);
-        ASSERT_TRUE(device->Play(5, handle, handle % 2 == 0));
+        ASSERT_TRUE(device->Play(5, handle, true));
         EXPECT_TRUE(device->IsPlaying(5));
         const Mix_Chunk* playing = Mix_GetChunk(5);
         ASSERT_NE(playing, nullptr);
@@ -91,7 +92,13 @@ TEST_F(MixerAudioTest, PreparedSoundsLoadInOrderAndPlay) {
     EXPECT_FALSE(device->IsPlaying(5));
     // Over a channel that is still playing another sound: that one stops.
     ASSERT_TRUE(device->Play(6, 1, true));
-    ASSERT_TRUE(device->Play(6, 2, false));
+    ASSERT_TRUE(device->Play(6, 2, true));
     EXPECT_TRUE(device->IsPlaying(6));
+    // A sound that has ended is not playing, and plays again.
+    ASSERT_TRUE(device->Play(7, 9, false));  // the bell, short
+    for (int wait = 0; wait < 300 && device->IsPlaying(7); ++wait) SDL_Delay(10);
+    EXPECT_FALSE(device->IsPlaying(7));
+    ASSERT_TRUE(device->Play(7, 9, true));
+    EXPECT_TRUE(device->IsPlaying(7));
 }
 }  // namespace
