@@ -9,7 +9,7 @@
 #   - resident memory (VmRSS): the bare program after a few seconds (with and
 #     without audio), and the game driven by key presses (xdotool) through the
 #     notice, the intro, the menu, two whole attract shows and a game.
-# Takes about four minutes. Needs Xvfb and xdotool (Debian packages xvfb and
+# Takes about five minutes. Needs Xvfb and xdotool (Debian packages xvfb and
 # xdotool): installed here with apt-get when missing, as the build's own
 # packages are by tools/install-deps.sh. Audio goes to SDL's dummy driver
 # unless SDL_AUDIODRIVER says otherwise.
