@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <future>
 #include <memory>
@@ -22,7 +23,13 @@ public:
         const size_t n = std::min({count, threads, cores - 1});
         for (size_t w = 0; w < n; ++w) {
             workers_.push_back(std::async(std::launch::async, [s = state_] {
-                for (size_t i; (i = s->next++) < s->results.size();) s->results[i].set_value(s->job(i));
+                for (size_t i; (i = s->next++) < s->results.size();) {
+                    try {
+                        s->results[i].set_value(s->job(i));
+                    } catch (...) {  // handed on to whoever takes the result
+                        s->results[i].set_exception(std::current_exception());
+                    }
+                }
             }));
         }
     }
