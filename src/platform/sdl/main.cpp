@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
     // itself glibc raises this bound once such a block is freed, and later
     // ones stay in the heap for good.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Setting that bound also fixes the heap's own give-back at 128 KiB,
+    // which would shrink and regrow the heap every frame: the screen hands
+    // free pages back every few seconds instead.
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 #if !defined(__SANITIZE_ADDRESS__)
     InstallFaultHandler();  // the sanitizers report faults themselves
 #endif
