@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -218,6 +219,74 @@ TEST_F(GLScreenTest, FramesFromTheSheetMatchFramesOfTheirOwn) {
         EXPECT_LE(MaxDifference(fromSheet, fromOwn), 1);
         EXPECT_GT(std::count_if(fromSheet.begin(), fromSheet.end(), [](uint8_t v) { return v > 0 && v < 255; }), 500);
     }
+}
+
+TEST_F(GLScreenTest, SheetImagesKeepTheirPixelsOnlyInTheTexture) {
+    // With collision masks, an image on a sheet needs no pixels of its own:
+    // they go at upload, and come back from the sheet when glow lines bind it.
+    TImage image = MakeImage("Masked", 21, 17, 5), plain = MakeImage("Plain", 21, 17, 5);
+    BuildCollisionMasks(image);
+    const auto pixels = image.pixels;
+    screen->UploadImage(image);
+    screen->UploadImage(plain);
+    EXPECT_TRUE(image.pixels.empty());
+    EXPECT_EQ(plain.pixels, pixels) << "without masks the per-pixel test needs them";
+    // Frame 0 is solid only on its edge, frame 2 throughout.
+    for (double dx : {0.0, 5.0, 19.6, 20.4, 30.0}) {
+        for (int frame : {0, 2}) {
+            EXPECT_EQ(ImagesOverlapPerPixel(&image, 100, 100, 2, &image, 100 + dx, 103, frame),
+                      ImagesOverlapPerPixel(&plain, 100, 100, 2, &plain, 100 + dx, 103, frame))
+                << dx << " " << frame;
+        }
+    }
+    screen->Clear();
+    Sprite(image, 3, 300.3, 200.7, 33, 1.5f, kBlendAlpha);
+    const auto before = Shot();
+    for (int f = 0; f < image.frames; ++f) screen->PolyBindTexture(image, f);
+    EXPECT_EQ(image.pixels, pixels);
+    screen->Clear();
+    Sprite(image, 3, 300.3, 200.7, 33, 1.5f, kBlendAlpha);
+    EXPECT_LE(MaxDifference(before, Shot()), 1);
+}
+
+TEST_F(GLScreenTest, OneColourShapesGetTheirTexturesWhenFirstDrawn) {
+    // Solid in one colour and empty elsewhere, with masks: kept as its masks
+    // until drawn, then drawn as the same image kept whole.
+    auto shape = [](const char* name) {
+        TImage image;
+        image.name = name;
+        image.width = 40;
+        image.height = 30;
+        image.frames = 3;
+        image.handleX = 20;
+        image.handleY = 15;
+        for (int f = 0; f < 3; ++f) {
+            std::vector<uint8_t> px(40 * 30 * 4, 0);
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x)
+                    if ((x - 20) * (x - 20) + (y - 15) * (y - 15) < (6 + 4 * f) * (6 + 4 * f) && (x + y) % 7)
+                        std::memcpy(&px[(y * 40 + x) * 4], "\x00\xff\xff\xff", 4);
+            image.pixels.push_back(std::move(px));
+        }
+        return image;
+    };
+    TImage kept = shape("Kept"), masked = shape("Masked");
+    BuildCollisionMasks(masked);
+    const auto pixels = masked.pixels;
+    screen->UploadImage(kept);
+    screen->UploadImage(masked);
+    EXPECT_TRUE(masked.pixels.empty());
+    EXPECT_EQ(ImagesOverlapPerPixel(&masked, 100, 100, 2, &kept, 104, 101, 2), 1);
+    for (int frame : {2, 0}) {
+        screen->Clear();
+        Sprite(kept, frame, 300.4, 200.6, 21, 2.5f, kBlendAlpha);
+        const auto want = Shot();
+        screen->Clear();
+        Sprite(masked, frame, 300.4, 200.6, 21, 2.5f, kBlendAlpha);
+        EXPECT_EQ(MaxDifference(want, Shot()), 0) << frame;
+    }
+    screen->PolyBindTexture(masked, 1);
+    EXPECT_EQ(masked.pixels, pixels) << "bound for glow lines: the pixels as they were";
 }
 
 TEST_F(GLScreenTest, RepeatedLineBatchLooksAsDrawnDirectly) {

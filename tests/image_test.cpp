@@ -64,3 +64,25 @@ TEST(ImageLoading, StripsAreCutRowByRowAndNeedEnoughCells) {
     CenterImageHandle(strip);
     EXPECT_FLOAT_EQ(strip->handleX, 0.5f);
 }
+
+TEST(ImageLoading, PreparedFilesLoadAsUnprepared) {
+    // Decoded in the background ahead of the load: the same image, once; a
+    // file that is no picture fails as it would.
+    const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 9, 9, 9, 0, 0, 0};
+    static const std::vector<unsigned char> png = EncodePng(rgb, 3, 2, false);
+    static const unsigned char junk[] = {1, 2, 3, 4};
+    RegisterEmbeddedFile("test\\prepared.png", png.data(), png.size());
+    RegisterEmbeddedFile("test\\junk.png", junk, sizeof junk);
+    ImageHandle plain = LoadImageStrip("IncBin::test\\prepared.png", 1, 1, 0, 6, -1);
+    ImageHandle plainFile = LoadImageFile("IncBin::test\\prepared.png", -1);
+    PrepareImageFiles({"IncBin::test\\prepared.png", "IncBin::test\\junk.png"});
+    ImageHandle strip = LoadImageStrip("IncBin::test\\prepared.png", 1, 1, 0, 6, -1);
+    PrepareImageFiles({"IncBin::test\\prepared.png"});
+    ImageHandle file = LoadImageFile("IncBin::test\\prepared.png", -1);
+    ASSERT_TRUE(plain && plainFile && strip && file);
+    EXPECT_EQ(strip->pixels, plain->pixels);
+    EXPECT_EQ(file->pixels, plainFile->pixels);
+    EXPECT_EQ(file->width, 3);
+    EXPECT_EQ(file->frames, 1);
+    EXPECT_EQ(LoadImageFile("IncBin::test\\junk.png", -1), nullptr);
+}

@@ -93,6 +93,13 @@ int Sound::Load(const std::string& name, int stream, int loop) {
     return 1;
 }
 
+void Sound::Prepare(const std::vector<std::string>& names) {
+    std::vector<SoundSource> sources;
+    for (const std::string& name : names)
+        if (const size_t size = EmbeddedFileSize(name); size > 0) sources.push_back({EmbeddedFileData(name), size});
+    if (!sources.empty()) AudioSystem().PrepareSounds(sources);
+}
+
 int Sound::Play(const std::string& name) {
     const std::string key = LowerCase(name);
     if (TraceSink* t = Tracer()) t->OnSound(key);

@@ -14,6 +14,9 @@ struct Sound {
     static int GlobalVolume(float percent);
     static int IsPlaying(const std::string& name);
     static int Load(const std::string& name, int stream, int loop);
+    // Lets the device start decoding these built-in, not streamed sounds
+    // ahead of their Load (a start-up speed-up; loading is unchanged).
+    static void Prepare(const std::vector<std::string>& names);
     static int Play(const std::string& name);
     static int Pause(const std::string& name, int resume);
     static int Stop(const std::string& name);

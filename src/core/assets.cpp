@@ -1,9 +1,11 @@
 #include "core/assets.h"
 
 #include <string>
+#include <vector>
 
 #include "audio/sound.h"
 #include "platform/embedded.h"
+#include "platform/screen.h"
 
 ImageHandle ImgFont, ImgFontGreen, ImgFontCyan, ImgFontBlue, ImgPlayerFrags, ImgParticle, ImgGlowingDot, ImgShip,
     ImgShot1, ImgShot2, ImgEnemyBlue, ImgAll, ImgBonus;
@@ -77,6 +79,19 @@ void LoadImages() {
 
 void LoadSounds() {
     for (const SoundEntry& s : kSoundTable) Sound::Load(std::string("res\\") + s.name + ".ogg", s.stream, s.loop);
+}
+
+void PrepareImages() {
+    std::vector<std::string> addresses;
+    for (const char* file : kImageFiles) addresses.push_back(Res(file));
+    PrepareImageFiles(addresses);
+}
+
+void PrepareSounds() {
+    std::vector<std::string> names;
+    for (const SoundEntry& s : kSoundTable)
+        if (s.stream == 0) names.push_back(std::string("res\\") + s.name + ".ogg");
+    Sound::Prepare(names);
 }
 
 void CenterImageHandles() {

@@ -9,6 +9,11 @@ extern ImageHandle ImgFont, ImgFontGreen, ImgFontCyan, ImgFontBlue, ImgPlayerFra
 void RegisterBuiltInFiles();
 void LoadImages();
 void LoadSounds();
+// Start decoding the images, and the short sounds (the sound device may
+// ignore that), in the background; LoadImages and LoadSounds then find them
+// ready. A start-up speed-up: what they load is the same.
+void PrepareImages();
+void PrepareSounds();
 void CenterImageHandles();
 
 // The sounds in load order (the channel index is the position, from 1).

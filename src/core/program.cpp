@@ -66,6 +66,8 @@ void StartUp() {
     OnlineScores.assign(100, "");
     LoadSettings();                         // 8
     CommandArg = CommandLine.empty() ? "" : CommandLine.back();  // 9
+    PrepareImages();  // decoded in the background while the screen opens, for steps 12 and 13
+    PrepareSounds();
     if (OpensInWindow(Fullscreen, CommandArg)) {                 // 10
         OpenGraphics(1024, 768, 0, 60, 0);
     } else {

@@ -294,7 +294,6 @@ int LoseLifeAtCity() {
         DrawLifeLostTexts(4, 16);
         PresentFrame(-1);
     } while (FragAlpha > 0);
-    Lives -= 1;
-    SetAlpha(1);
+    EndLifeLost();
     return 0;
 }

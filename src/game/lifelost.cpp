@@ -89,6 +89,15 @@ void DrawLifeLostTexts(float firstRow, float secondRow) {
     }
 }
 
+void EndLifeLost() {
+    Lives -= 1;
+    SetAlpha(1);
+    // The frame that lost the ship goes on to draw (the HUD, or nothing at the
+    // city) and is presented: it starts on black, not on the sequence's last
+    // picture or whatever the back buffer holds.
+    Cls();
+}
+
 int ShowLifeLost() {
     StartShipExplosion();
     Sound::ChannelVolume("musicgame", 0.1f);
@@ -104,7 +113,6 @@ int ShowLifeLost() {
         DrawLifeLostTexts(8, 10);
         PresentFrame(-1);
     } while (FragAlpha > 0);
-    Lives -= 1;
-    SetAlpha(1);
+    EndLifeLost();
     return 0;
 }

@@ -22,3 +22,6 @@ void StartShipExplosion();
 void DrawShipExplosion();
 // The two texts that Lives (before the loss) selects, on the given rows.
 void DrawLifeLostTexts(float firstRow, float secondRow);
+// The end of either sequence: one life less, alpha 1, and a cleared screen
+// for the rest of the caller's frame.
+void EndLifeLost();

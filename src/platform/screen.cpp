@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "platform/background.h"
 #include "platform/embedded.h"
 #include "platform/timing.h"
 #include "platform/trace.h"
@@ -56,7 +59,13 @@ struct Placement {
         if (lx < 0 || ly < 0) return false;
         int ix = static_cast<int>(lx), iy = static_cast<int>(ly);
         if (ix >= image->width || iy >= image->height) return false;
-        const auto& px4 = image->pixels[static_cast<size_t>(frame)];
+        const size_t f = static_cast<size_t>(frame);
+        if (f >= image->pixels.size()) {
+            // Released by the screen: the mask holds the same answer.
+            const TImage::CollisionMask& m = image->masks[f];
+            return (m.bits[static_cast<size_t>(iy) * m.stride + ix / 64] >> (ix % 64)) & 1;
+        }
+        const auto& px4 = image->pixels[f];
         return px4[(static_cast<size_t>(iy) * image->width + ix) * 4 + 3] >= 128;
     }
 
@@ -347,14 +356,45 @@ void OpenGraphics(int width, int height, int depth, int, int) {
 bool IsFullScreen() { return gFullScreen; }
 void HideMousePointer() { gScreen->HideMouse(); }
 
-ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHeight, int firstCell, int cellCount,
-                           int) {
+namespace {
+struct DecodedImage {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+// Files being decoded ahead, in batches as prepared.
+struct PreparedImages {
+    std::map<std::string, size_t> jobs;  // address -> job
+    std::unique_ptr<BackgroundWork<DecodedImage>> work;
+};
+std::list<PreparedImages> gPreparedImages;
+
+DecodedImage DecodeImageFile(const unsigned char* data, size_t size) {
+    DecodedImage d;
+    d.ok = DecodePng(data, size, d.width, d.height, d.rgba);
+    ReleaseFilePages(data, size);  // read once
+    return d;
+}
+
+// The file decoded, by a preparation or now.
+DecodedImage DecodeAddress(const std::string& address) {
+    for (auto batch = gPreparedImages.begin(); batch != gPreparedImages.end(); ++batch) {
+        auto it = batch->jobs.find(address);
+        if (it == batch->jobs.end()) continue;
+        DecodedImage d = batch->work->Take(it->second);
+        batch->jobs.erase(it);
+        if (batch->jobs.empty()) gPreparedImages.erase(batch);  // its threads have ended
+        return d;
+    }
     size_t size = 0;
     const unsigned char* data = LookUpFile(address, size);
-    int w = 0, h = 0;
-    std::vector<uint8_t> sheet;
-    if (cellWidth <= 0 || cellHeight <= 0 || cellCount <= 0 || firstCell < 0) return nullptr;
-    if (!DecodePng(data, size, w, h, sheet)) return nullptr;
+    return DecodeImageFile(data, size);
+}
+
+ImageHandle MakeImage(const DecodedImage& decoded, int cellWidth, int cellHeight, int firstCell, int cellCount) {
+    const int w = decoded.width, h = decoded.height;
+    const std::vector<uint8_t>& sheet = decoded.rgba;
+    if (!decoded.ok) return nullptr;
     const int perRow = w / cellWidth, rows = h / cellHeight;
     if (perRow * rows < firstCell + cellCount) return nullptr;
     TImage& image = gImages.emplace_back();
@@ -374,14 +414,33 @@ ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHe
     gScreen->UploadImage(image);
     return &image;
 }
+}  // namespace
 
-ImageHandle LoadImageFile(const std::string& address, int flags) {
-    size_t size = 0;
-    const unsigned char* data = LookUpFile(address, size);
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    if (!DecodePng(data, size, w, h, px)) return nullptr;
-    return LoadImageStrip(address, w, h, 0, 1, flags);
+void PrepareImageFiles(const std::vector<std::string>& addresses) {
+    PreparedImages batch;
+    std::vector<std::pair<const unsigned char*, size_t>> files;
+    for (const std::string& address : addresses) {
+        if (batch.jobs.count(address)) continue;
+        size_t size = 0;
+        const unsigned char* data = LookUpFile(address, size);
+        batch.jobs[address] = files.size();
+        files.emplace_back(data, size);
+    }
+    if (files.empty()) return;
+    batch.work = std::make_unique<BackgroundWork<DecodedImage>>(
+        files.size(), 3, [files](size_t i) { return DecodeImageFile(files[i].first, files[i].second); });
+    gPreparedImages.push_back(std::move(batch));
+}
+
+ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHeight, int firstCell, int cellCount,
+                           int) {
+    if (cellWidth <= 0 || cellHeight <= 0 || cellCount <= 0 || firstCell < 0) return nullptr;
+    return MakeImage(DecodeAddress(address), cellWidth, cellHeight, firstCell, cellCount);
+}
+
+ImageHandle LoadImageFile(const std::string& address, int) {
+    const DecodedImage decoded = DecodeAddress(address);
+    return MakeImage(decoded, decoded.width, decoded.height, 0, 1);
 }
 
 void CenterImageHandle(ImageHandle image) {

@@ -16,7 +16,9 @@ struct TImage {
     int width = 0, height = 0;  // cell size
     int frames = 0;
     float handleX = 0, handleY = 0;
-    std::vector<std::vector<uint8_t>> pixels;  // per frame, RGBA, width*height*4
+    // Per frame, RGBA, width*height*4. A screen device may release them once
+    // its textures hold them, when the image has its collision masks.
+    std::vector<std::vector<uint8_t>> pixels;
     // Per frame, one bit per pixel of alpha 128 or more and the box around
     // those pixels; made at load for the fast overlap test (empty: none).
     struct CollisionMask {
@@ -76,6 +78,9 @@ bool IsFullScreen();
 ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHeight, int firstCell,
                            int cellCount, int flags);
 ImageHandle LoadImageFile(const std::string& address, int flags);
+// Starts decoding these image files in the background; the loads above then
+// take them ready. What they load is the same either way.
+void PrepareImageFiles(const std::vector<std::string>& addresses);
 void CenterImageHandle(ImageHandle image);
 // Decodes a PNG from memory to RGBA with the masking rule; false when it is
 // not a PNG. Exposed for tests and tools.

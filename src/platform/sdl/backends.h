@@ -77,6 +77,10 @@ public:
 // SDL2_mixer; without a sound device every load fails and the game runs on
 // silently.
 AudioDevice* CreateMixerAudio();
+// An Ogg Vorbis sound decoded whole into the open mixer's format: the bytes
+// Mix_LoadWAV_RW gives for it, or none when it cannot be decoded here. Safe
+// on several threads at once.
+std::vector<uint8_t> DecodeSoundForMixer(const unsigned char* data, size_t size);
 
 // A processor fault shows a message box naming it ("EXCEPTION_ACCESS_VIOLATION"
 // and the like), then ends the process by the same signal.

@@ -1,12 +1,15 @@
 #include <GL/gl.h>
 #include <SDL.h>
+#include <malloc.h>
 #include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/sdl/backends.h"
 
@@ -25,6 +28,9 @@ struct FrameTextures {
     bool glowDot = false;       // the game's glow dot, which the glow program can work out
     GLuint sheet = 0;
     int columns = 0, sheetW = 0, sheetH = 0;
+    TImage* image = nullptr;      // whose pixels the textures hold once they are released
+    bool deferred = false;        // no textures yet: made from the masks when first drawn
+    uint32_t colour = 0;          // ... in this one colour (RGBA bytes)
 };
 
 constexpr int kBorder = 1;
@@ -52,10 +58,15 @@ bool MakeSheet(const TImage& image, FrameTextures& tex) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     const int cellW = image.width + 2 * kBorder, cellH = image.height + 2 * kBorder;
-    int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(image.frames))));
-    while (columns > 1 && columns * cellW > maxSize) --columns;
-    const int rows = (image.frames + columns - 1) / columns;
-    if (columns * cellW > maxSize || rows * cellH > maxSize) return false;
+    // The fewest empty cells, then the squarest sheet, within the size limit.
+    int columns = 0, rows = 0;
+    for (int c = 1; c <= image.frames; ++c) {
+        const int r = (image.frames + c - 1) / c;
+        if (c * cellW > maxSize || r * cellH > maxSize) continue;
+        const auto cost = [&](int cc, int rr) { return std::pair(cc * rr - image.frames, std::abs(cc - rr)); };
+        if (!columns || cost(c, r) < cost(columns, rows)) columns = c, rows = r;
+    }
+    if (!columns) return false;
     tex.columns = columns;
     tex.sheetW = columns * cellW;
     tex.sheetH = rows * cellH;
@@ -65,10 +76,13 @@ bool MakeSheet(const TImage& image, FrameTextures& tex) {
         const int x0 = (f % columns) * cellW, y0 = (f / columns) * cellH;
         for (int y = 0; y < cellH; ++y) {
             const int sy = std::clamp(y - kBorder, 0, image.height - 1);
-            for (int x = 0; x < cellW; ++x) {
-                const int sx = std::clamp(x - kBorder, 0, image.width - 1);
-                std::memcpy(&sheet[(static_cast<size_t>(y0 + y) * tex.sheetW + x0 + x) * 4],
-                            &px[(static_cast<size_t>(sy) * image.width + sx) * 4], 4);
+            const uint8_t* src = &px[static_cast<size_t>(sy) * image.width * 4];
+            uint8_t* dst = &sheet[(static_cast<size_t>(y0 + y) * tex.sheetW + x0) * 4];
+            // The row, its first and last pixels repeated into the border.
+            std::memcpy(dst + kBorder * 4, src, static_cast<size_t>(image.width) * 4);
+            for (int b = 0; b < kBorder; ++b) {
+                std::memcpy(dst + b * 4, src, 4);
+                std::memcpy(dst + (kBorder + image.width + b) * 4, src + (image.width - 1) * 4, 4);
             }
         }
     }
@@ -79,7 +93,98 @@ bool MakeSheet(const TImage& image, FrameTextures& tex) {
     return true;
 }
 
+// An image on a sheet keeps its pixels only in the texture: sprites need
+// nothing else, and collisions go by the masks made at load. Images without
+// masks keep their pixels for the per-pixel test.
+void ReleasePixels(TImage& image) {
+    if (image.masks.size() != static_cast<size_t>(image.frames)) return;
+    std::vector<std::vector<uint8_t>>().swap(image.pixels);
+}
+
+// One colour where solid and nothing elsewhere, as a collision shape that is
+// never drawn: its masks hold the whole image.
+bool OneColourOnNothing(const TImage& image, uint32_t& colour) {
+    const size_t frames = static_cast<size_t>(image.frames);
+    if (image.masks.size() != frames || image.pixels.size() != frames) return false;
+    bool found = false;
+    for (const auto& px : image.pixels) {
+        for (size_t i = 0; i + 3 < px.size(); i += 4) {
+            uint32_t p;
+            std::memcpy(&p, &px[i], 4);
+            if (p == 0) continue;
+            if (px[i + 3] < 128 || (found && p != colour)) return false;
+            colour = p;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void PixelsFromMasks(TImage& image, uint32_t colour) {
+    const size_t w = static_cast<size_t>(image.width), h = static_cast<size_t>(image.height);
+    image.pixels.assign(static_cast<size_t>(image.frames), std::vector<uint8_t>(w * h * 4, 0));
+    for (size_t f = 0; f < image.pixels.size(); ++f) {
+        const TImage::CollisionMask& m = image.masks[f];
+        for (size_t y = 0; y < h; ++y)
+            for (size_t x = 0; x < w; ++x)
+                if ((m.bits[y * static_cast<size_t>(m.stride) + x / 64] >> (x % 64)) & 1)
+                    std::memcpy(&image.pixels[f][(y * w + x) * 4], &colour, 4);
+    }
+}
+
+void MakeTextures(TImage& image, FrameTextures& tex) {
+    tex.deferred = false;
+    if (image.frames >= 2 && MakeSheet(image, tex)) {
+        ReleasePixels(image);
+    } else {
+        MakeFrameTextures(image, tex);
+    }
+}
+
+// An image kept as its masks gets its textures when it is first drawn.
+void EnsureTextures(FrameTextures& tex) {
+    if (!tex.deferred) return;
+    PixelsFromMasks(*tex.image, tex.colour);
+    MakeTextures(*tex.image, tex);
+}
+
+// The frames' pixels read back from the sheet, for the rare image that glow
+// lines bind after its pixels were released.
+void RestorePixels(TImage& image, const FrameTextures& tex) {
+    if (image.pixels.size() == static_cast<size_t>(image.frames)) return;
+    std::vector<uint8_t> sheet(static_cast<size_t>(tex.sheetW) * tex.sheetH * 4);
+    glBindTexture(GL_TEXTURE_2D, tex.sheet);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, sheet.data());
+    const int cellW = image.width + 2 * kBorder, cellH = image.height + 2 * kBorder;
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    image.pixels.assign(static_cast<size_t>(image.frames), std::vector<uint8_t>(row * image.height));
+    for (int f = 0; f < image.frames; ++f) {
+        const int x0 = (f % tex.columns) * cellW + kBorder, y0 = (f / tex.columns) * cellH + kBorder;
+        for (int y = 0; y < image.height; ++y)
+            std::memcpy(&image.pixels[static_cast<size_t>(f)][static_cast<size_t>(y) * row],
+                        &sheet[(static_cast<size_t>(y0 + y) * tex.sheetW + x0) * 4], row);
+    }
+}
+
 SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
+
+// With VARNOL_FIRST_PRESENT_LOG naming a file, the wall-clock time of the
+// process's first present goes there (nanoseconds since the epoch), for
+// measuring start-up from outside (tools/bench_window.sh).
+void LogFirstPresent() {
+    static bool logged = false;
+    if (logged) return;
+    logged = true;
+    const char* path = std::getenv("VARNOL_FIRST_PRESENT_LOG");
+    if (!path || !*path) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (FILE* f = std::fopen(path, "w")) {
+        std::fprintf(f, "%lld%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+        std::fclose(f);
+    }
+}
 
 // First of 32, 24 and 16 bits per pixel offering 1024 x 768, and in it the
 // refresh rate nearest 60 Hz (the first listed on a tie).
@@ -234,6 +339,7 @@ struct GLLineBatch {
     std::vector<bool> quads;  // capped lines made quads for the glow program
     std::vector<std::unique_ptr<CachedLines>> cache;
     uint64_t uses = 0;
+    uint64_t presents = 0;  // frames presented, for letting go of layers no longer drawn
 
     size_t Vertices() const { return xyz.size() / 3; }
     // The last primitive, if it is a capped line of one colour (a strip of
@@ -355,6 +461,7 @@ struct CachedLines {
     std::vector<GLsizei> counts;
     std::vector<bool> fans;
     uint64_t lastUse = 0;
+    uint64_t lastPresent = 0;  // the frame it was last drawn in
     GLuint colour = 0, framebuffer = 0;
     std::vector<std::array<float, 4>> tiles;
 
@@ -374,6 +481,28 @@ struct CachedLines {
         framebuffer = colour = 0;
     }
 };
+
+// Every five seconds the heap's free pages go back to the system: glibc
+// returns only what lies at the top of a heap by itself.
+void TrimHeap() {
+    static unsigned presents = 0;
+    if (++presents % 300 == 0) malloc_trim(0);
+}
+
+// Batches not drawn for this many frames are forgotten, their layers (a
+// screenful of pixels each) freed: a screen that has ended leaves nothing
+// behind.
+constexpr uint64_t kStaleFrames = 60;
+
+void DropStaleLayers(GLLineBatch& b) {
+    ++b.presents;
+    auto stale = [&b](const std::unique_ptr<CachedLines>& c) {
+        if (b.presents - c->lastPresent <= kStaleFrames) return false;
+        c->Release();
+        return true;
+    };
+    b.cache.erase(std::remove_if(b.cache.begin(), b.cache.end(), stale), b.cache.end());
+}
 }  // namespace
 
 GLScreen::~GLScreen() {
@@ -461,7 +590,13 @@ void GLScreen::UploadImage(TImage& image) {
     auto holder = std::make_shared<FrameTextures>();
     textures_.push_back(holder);
     FrameTextures* tex = holder.get();
-    if (image.frames < 2 || !MakeSheet(image, *tex)) MakeFrameTextures(image, *tex);
+    tex->image = &image;
+    if (OneColourOnNothing(image, tex->colour)) {
+        tex->deferred = true;
+        std::vector<std::vector<uint8_t>>().swap(image.pixels);
+    } else {
+        MakeTextures(image, *tex);
+    }
     image.deviceData = tex;
 }
 
@@ -470,7 +605,8 @@ void GLScreen::DrawImage(const TImage& image, int frame, double x, double y, con
     // Fully transparent: nothing shows under either blend.
     if (s.alpha <= 0) return;
     FlushLines();
-    const auto* tex = static_cast<const FrameTextures*>(image.deviceData);
+    auto* tex = static_cast<FrameTextures*>(image.deviceData);
+    EnsureTextures(*tex);
     glEnable(GL_TEXTURE_2D);
     // Texture coordinates of the frame's corners.
     double u0 = 0, v0 = 0, du = 1, dv = 1;
@@ -506,9 +642,13 @@ void GLScreen::PolyBindTexture(const TImage& image, int frame) {
     if (!context_ || !image.deviceData) return;
     auto* tex = static_cast<FrameTextures*>(image.deviceData);
     const size_t f = static_cast<size_t>(frame);
+    EnsureTextures(*tex);
     if (tex->names.empty()) {
         FlushLines();
+        RestorePixels(*tex->image, *tex);
         MakeFrameTextures(image, *tex);  // its sprites follow to these
+        glDeleteTextures(1, &tex->sheet);
+        tex->sheet = 0;
     }
     // Lines of one texture gather into one batch, bracket after bracket.
     if (tex->names[f] != polyTexture_) FlushLines();
@@ -623,11 +763,13 @@ bool GLScreen::DrawCachedLines() {
         entry->texture = polyTexture_;
         entry->Take(b);
         entry->lastUse = ++batch_->uses;
+        entry->lastPresent = batch_->presents;
         cache.push_back(std::move(entry));
         return false;
     }
     CachedLines& c = **it;
     c.lastUse = ++batch_->uses;
+    c.lastPresent = batch_->presents;
     if (!c.colour) {
         // Seen again: rendered once on its own into a layer that holds, per
         // pixel, what the lines add (colour) and how much of what lies below
@@ -694,6 +836,9 @@ bool GLScreen::Present() {
     if (!context_) return false;
     FlushLines();
     SDL_GL_SwapWindow(Win(window_));
+    LogFirstPresent();
+    DropStaleLayers(*batch_);
+    TrimHeap();
     return vsync_;
 }
 

@@ -1,5 +1,6 @@
 // varnol: the game on the real backends.
 #include <SDL.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
@@ -26,6 +27,15 @@ void EnterProgramFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Blocks of 256 KiB and more (textures, line layers, sound samples) are
+    // mapped on their own and go back to the system when freed. Left to
+    // itself glibc raises this bound once such a block is freed, and later
+    // ones stay in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Setting that bound also fixes the heap's own give-back at 128 KiB,
+    // which would shrink and regrow the heap every frame: the screen hands
+    // free pages back every few seconds instead.
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 #if !defined(__SANITIZE_ADDRESS__)
     InstallFaultHandler();  // the sanitizers report faults themselves
 #endif

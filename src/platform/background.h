@@ -1,0 +1,53 @@
+// Jobs done on a few threads of their own while the caller goes on, each
+// result taken when it is needed. Used at start-up to decode files ahead.
+#pragma once
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+template <typename Result>
+class BackgroundWork {
+public:
+    // job(i) for i from 0 to count - 1, in that order of starting, on at most
+    // `threads` threads (fewer on a machine with fewer cores: the caller keeps one).
+    BackgroundWork(size_t count, size_t threads, std::function<Result(size_t)> job)
+        : state_(std::make_shared<State>(count, std::move(job))) {
+        for (size_t i = 0; i < count; ++i) futures_.push_back(state_->results[i].get_future());
+        const size_t cores = std::max(2u, std::thread::hardware_concurrency());
+        const size_t n = std::min({count, threads, cores - 1});
+        for (size_t w = 0; w < n; ++w) {
+            workers_.push_back(std::async(std::launch::async, [s = state_] {
+                for (size_t i; (i = s->next++) < s->results.size();) {
+                    try {
+                        s->results[i].set_value(s->job(i));
+                    } catch (...) {  // handed on to whoever takes the result
+                        s->results[i].set_exception(std::current_exception());
+                    }
+                }
+            }));
+        }
+    }
+    // Waits for the workers; results not taken are dropped.
+    ~BackgroundWork() = default;
+
+    size_t Count() const { return futures_.size(); }
+    // The result of job i, waiting for it if need be; once per job.
+    Result Take(size_t i) { return futures_[i].get(); }
+
+private:
+    struct State {
+        State(size_t count, std::function<Result(size_t)> j) : results(count), job(std::move(j)) {}
+        std::vector<std::promise<Result>> results;
+        std::function<Result(size_t)> job;
+        std::atomic<size_t> next{0};
+    };
+    std::shared_ptr<State> state_;
+    std::vector<std::future<Result>> futures_;
+    std::vector<std::future<void>> workers_;  // declared last: waited for first
+};
