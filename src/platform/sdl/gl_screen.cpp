@@ -268,8 +268,11 @@ GLuint MakeGlowProgram() {
     auto attachShader = reinterpret_cast<PFNGLATTACHSHADERPROC>(get("glAttachShader"));
     auto linkProgram = reinterpret_cast<PFNGLLINKPROGRAMPROC>(get("glLinkProgram"));
     auto getProgramiv = reinterpret_cast<PFNGLGETPROGRAMIVPROC>(get("glGetProgramiv"));
+    auto detachShader = reinterpret_cast<PFNGLDETACHSHADERPROC>(get("glDetachShader"));
+    auto deleteShader = reinterpret_cast<PFNGLDELETESHADERPROC>(get("glDeleteShader"));
+    auto deleteProgram = reinterpret_cast<PFNGLDELETEPROGRAMPROC>(get("glDeleteProgram"));
     if (!createShader || !shaderSource || !compileShader || !getShaderiv || !createProgram || !attachShader ||
-        !linkProgram || !getProgramiv)
+        !linkProgram || !getProgramiv || !detachShader || !deleteShader || !deleteProgram)
         return 0;
     const GLuint shader = createShader(GL_FRAGMENT_SHADER);
     if (!shader) return 0;
@@ -277,12 +280,23 @@ GLuint MakeGlowProgram() {
     compileShader(shader);
     GLint ok = 0;
     getShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) return 0;
-    const GLuint program = createProgram();
+    if (!ok) {
+        deleteShader(shader);
+        return 0;
+    }
+    GLuint program = createProgram();
     attachShader(program, shader);
     linkProgram(program);
     getProgramiv(program, GL_LINK_STATUS, &ok);
-    return ok ? program : 0;
+    // The linked program keeps what it runs; the shader's source and
+    // compiler state are no longer needed.
+    detachShader(program, shader);
+    deleteShader(shader);
+    if (!ok) {
+        deleteProgram(program);
+        program = 0;
+    }
+    return program;
 }
 
 // Entry points beyond OpenGL 1.1, looked up once the context exists.
