@@ -3,6 +3,7 @@
 // comes again is laid over the screen from a layer with the same result as
 // drawing it. Glow lines worked out per pixel look as sampled from the dot,
 // and both look as the strip's triangles sampling the full-size dot give.
+#include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -332,6 +333,38 @@ TEST_F(GLScreenTest, RepeatedLineBatchLooksAsDrawnDirectly) {
         EXPECT_GT(std::count_if(shots[1].begin(), shots[1].end(), [](uint8_t v) { return v > 0 && v < 255; }),
                   100000);
     }
+}
+
+// A frame of lines round the screen's edges, as the playfield border is: its
+// layer holds the strips along the edges, not a screenful, and still looks
+// as the lines drawn directly.
+TEST_F(GLScreenTest, LayerKeepsOnlyWhatItsLinesTouch) {
+    TImage dot = MakeDot();
+    screen->UploadImage(dot);
+    TPoly::Initialise();
+    const float corners[5][2] = {{20, 20}, {1004, 20}, {1004, 748}, {20, 748}, {20, 20}};
+    std::vector<std::vector<uint8_t>> shots;
+    GLint layer = 0, width = 0, height = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        screen->Clear();
+        screen->SetBlendMode(kBlendAdditive);
+        TPoly::_Begin();
+        for (int k = 0; k < 4; ++k)
+            TPoly::Line(&dot, 0, corners[k][0], corners[k][1], static_cast<int32_t>(0xFF40C0FFu), corners[k + 1][0],
+                        corners[k + 1][1], static_cast<int32_t>(0xFF40C0FFu), 40, 1, 0);
+        TPoly::_End();
+        shots.push_back(Shot());
+        // The layer is the last texture bound once it has been laid over.
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &layer);
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(layer));
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_GT(width * height, 0);
+    EXPECT_LT(width * height, 1024 * 768 / 2);
+    EXPECT_LE(MaxDifference(shots[0], shots[1]), 1);
+    EXPECT_LE(MaxDifference(shots[0], shots[2]), 1);
+    EXPECT_GT(std::count_if(shots[0].begin(), shots[0].end(), [](uint8_t v) { return v > 0 && v < 255; }), 100000);
 }
 
 TEST_F(GLScreenTest, GlowDotWorkedOutLooksAsSampled) {

@@ -340,6 +340,7 @@ GLExtras gl;
 constexpr double kCacheArea = 100000;
 constexpr size_t kCacheEntries = 6;
 constexpr int kTile = 32;
+constexpr int kBand = 4;  // tiles: the tallest piece of a layer
 
 struct CachedLines;
 }  // namespace
@@ -430,9 +431,10 @@ struct GLLineBatch {
         mix(counts.data(), counts.size() * sizeof(GLsizei));
         return h;
     }
-    // Screen rectangles (x0, y0, x1, y1) of the tiles the triangles' boxes
-    // touch, runs along a row joined.
-    std::vector<std::array<float, 4>> Tiles(int width, int height) const {
+    // Screen rectangles (x0, y0, x1, y1) covering the tiles the triangles'
+    // boxes touch: runs along a row joined, and runs over the same columns in
+    // rows below joined to them, at most kBand rows high.
+    std::vector<std::array<int, 4>> Rects(int width, int height) const {
         const int cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
         std::vector<bool> touched(static_cast<size_t>(cols) * rows, false);
         ForEachTriangle([&](const float* a, const float* b, const float* c) {
@@ -446,8 +448,10 @@ struct GLLineBatch {
             for (int r = r0; r <= r1; ++r)
                 for (int col = c0; col <= c1; ++col) touched[static_cast<size_t>(r) * cols + col] = true;
         });
-        std::vector<std::array<float, 4>> rects;
+        std::vector<std::array<int, 4>> rects;  // in tiles, rows r0 to r1 exclusive
+        std::vector<size_t> open;               // rects that reach the row above
         for (int r = 0; r < rows; ++r) {
+            std::vector<size_t> next;
             for (int col = 0; col < cols;) {
                 if (!touched[static_cast<size_t>(r) * cols + col]) {
                     ++col;
@@ -455,12 +459,23 @@ struct GLLineBatch {
                 }
                 int end = col;
                 while (end < cols && touched[static_cast<size_t>(r) * cols + end]) ++end;
-                rects.push_back({static_cast<float>(col * kTile), static_cast<float>(r * kTile),
-                                 static_cast<float>(std::min(end * kTile, width)),
-                                 static_cast<float>(std::min((r + 1) * kTile, height))});
+                auto above = std::find_if(open.begin(), open.end(), [&](size_t i) {
+                    return rects[i][0] == col && rects[i][2] == end && rects[i][3] - rects[i][1] < kBand;
+                });
+                if (above != open.end()) {
+                    rects[*above][3] = r + 1;
+                    next.push_back(*above);
+                } else {
+                    rects.push_back({col, r, end, r + 1});
+                    next.push_back(rects.size() - 1);
+                }
                 col = end;
             }
+            open.swap(next);
         }
+        for (auto& rect : rects)
+            rect = {rect[0] * kTile, rect[1] * kTile, std::min(rect[2] * kTile, width),
+                    std::min(rect[3] * kTile, height)};
         return rects;
     }
 };
@@ -477,7 +492,47 @@ struct CachedLines {
     uint64_t lastUse = 0;
     uint64_t lastPresent = 0;  // the frame it was last drawn in
     GLuint colour = 0, framebuffer = 0;
-    std::vector<std::array<float, 4>> tiles;
+    // The layer keeps only the parts of the screen the lines touch, packed
+    // side by side: each part's screen rectangle and its corner in the layer
+    // (counted from the layer's lower left, as drawing into it counts).
+    struct Part {
+        std::array<int, 4> screen;
+        int x, y;
+    };
+    std::vector<Part> parts;
+    int width = 0, height = 0;
+
+    // Packs the rectangles in rows, tallest first, each row as wide as the
+    // widest rectangle.
+    void Pack(const std::vector<std::array<int, 4>>& rects) {
+        std::vector<Part> sorted;
+        width = height = 0;
+        for (const auto& r : rects) {
+            sorted.push_back({r, 0, 0});
+            width = std::max(width, r[2] - r[0]);
+        }
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Part& a, const Part& b) {
+            return a.screen[3] - a.screen[1] > b.screen[3] - b.screen[1];
+        });
+        struct Shelf {
+            int y, h, used;
+        };
+        std::vector<Shelf> shelves;
+        for (Part& p : sorted) {
+            const int w = p.screen[2] - p.screen[0], h = p.screen[3] - p.screen[1];
+            auto shelf = std::find_if(shelves.begin(), shelves.end(),
+                                      [&](const Shelf& s) { return s.h >= h && width - s.used >= w; });
+            if (shelf == shelves.end()) {
+                shelves.push_back({height, h, 0});
+                height += h;
+                shelf = shelves.end() - 1;
+            }
+            p.x = shelf->used;
+            p.y = shelf->y;
+            shelf->used += w;
+        }
+        parts.swap(sorted);
+    }
 
     void Take(const GLLineBatch& b) {
         xyz = b.xyz;
@@ -503,9 +558,8 @@ void TrimHeap() {
     if (++presents % 300 == 0) malloc_trim(0);
 }
 
-// Batches not drawn for this many frames are forgotten, their layers (a
-// screenful of pixels each) freed: a screen that has ended leaves nothing
-// behind.
+// Batches not drawn for this many frames are forgotten, their layers
+// freed: a screen that has ended leaves nothing behind.
 constexpr uint64_t kStaleFrames = 60;
 
 void DropStaleLayers(GLLineBatch& b) {
@@ -788,26 +842,40 @@ bool GLScreen::DrawCachedLines() {
         // Seen again: rendered once on its own into a layer that holds, per
         // pixel, what the lines add (colour) and how much of what lies below
         // shows through (alpha).
+        c.Pack(b.Rects(logicalW_, logicalH_));
+        GLint maxSize = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+        if (c.parts.empty() || c.width > maxSize || c.height > maxSize) return false;
         glGenTextures(1, &c.colour);
         glBindTexture(GL_TEXTURE_2D, c.colour);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, logicalW_, logicalH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, c.width, c.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         gl.genFramebuffers(1, &c.framebuffer);
         gl.bindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
         gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.colour, 0);
         const bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         if (complete) {
-            glViewport(0, 0, logicalW_, logicalH_);
+            glViewport(0, 0, c.width, c.height);
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
             if (blendMode_ == kBlendAlpha)
                 gl.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
             else
                 gl.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            DrawLineBatch();
+            // Each part: the whole screen's viewport moved by whole pixels so
+            // that the part lands on its place, the rest cut away. The lines
+            // fall on the same pixels as on the screen.
+            glEnable(GL_SCISSOR_TEST);
+            for (const auto& p : c.parts) {
+                const auto& r = p.screen;
+                glViewport(p.x - r[0], p.y + r[3] - logicalH_, logicalW_, logicalH_);
+                glScissor(p.x, p.y, r[2] - r[0], r[3] - r[1]);
+                DrawLineBatch();
+            }
+            glDisable(GL_SCISSOR_TEST);
         }
         gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
         SetViewport();
@@ -817,20 +885,20 @@ bool GLScreen::DrawCachedLines() {
             c.Release();
             return false;
         }
-        c.tiles = b.Tiles(logicalW_, logicalH_);
     }
     // The layer over the screen where the lines fall: below * alpha + colour.
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, c.colour);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glBlendFunc(GL_ONE, GL_SRC_ALPHA);
-    const float w = static_cast<float>(logicalW_), h = static_cast<float>(logicalH_);
+    const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
     glBegin(GL_QUADS);
-    for (const auto& r : c.tiles) {
-        const float xs[4] = {r[0], r[2], r[2], r[0]}, ys[4] = {r[1], r[1], r[3], r[3]};
+    for (const auto& p : c.parts) {
+        const auto& r = p.screen;
+        const int xs[4] = {r[0], r[2], r[2], r[0]}, ys[4] = {r[1], r[1], r[3], r[3]};
         for (int k = 0; k < 4; ++k) {
-            glTexCoord2f(xs[k] / w, 1 - ys[k] / h);
-            glVertex2f(xs[k], ys[k]);
+            glTexCoord2f(static_cast<float>(p.x + xs[k] - r[0]) / w, static_cast<float>(p.y + r[3] - ys[k]) / h);
+            glVertex2i(xs[k], ys[k]);
         }
     }
     glEnd();
