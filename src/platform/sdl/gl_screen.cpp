@@ -340,7 +340,8 @@ GLExtras gl;
 constexpr double kCacheArea = 100000;
 constexpr size_t kCacheEntries = 6;
 constexpr int kTile = 32;
-constexpr int kBand = 4;  // tiles: the tallest piece of a layer
+constexpr int kBand = 4;   // tiles: the tallest piece of a layer
+constexpr int kPiece = 8;  // tiles: the widest
 
 struct CachedLines;
 }  // namespace
@@ -432,8 +433,9 @@ struct GLLineBatch {
         return h;
     }
     // Screen rectangles (x0, y0, x1, y1) covering the tiles the triangles'
-    // boxes touch: runs along a row joined, and runs over the same columns in
-    // rows below joined to them, at most kBand rows high.
+    // boxes touch: runs along a row joined (at most kPiece tiles long), and
+    // runs over the same columns in rows below joined to them, at most kBand
+    // rows high.
     std::vector<std::array<int, 4>> Rects(int width, int height) const {
         const int cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
         std::vector<bool> touched(static_cast<size_t>(cols) * rows, false);
@@ -458,7 +460,7 @@ struct GLLineBatch {
                     continue;
                 }
                 int end = col;
-                while (end < cols && touched[static_cast<size_t>(r) * cols + end]) ++end;
+                while (end < cols && end - col < kPiece && touched[static_cast<size_t>(r) * cols + end]) ++end;
                 auto above = std::find_if(open.begin(), open.end(), [&](size_t i) {
                     return rects[i][0] == col && rects[i][2] == end && rects[i][3] - rects[i][1] < kBand;
                 });
@@ -502,14 +504,14 @@ struct CachedLines {
     std::vector<Part> parts;
     int width = 0, height = 0;
 
-    // Packs the rectangles in rows, tallest first, each row as wide as the
-    // widest rectangle.
-    void Pack(const std::vector<std::array<int, 4>>& rects) {
+    // Packs the rectangles in rows, tallest first, into the layer of least
+    // area among the widths from the widest rectangle to the screen's.
+    void Pack(const std::vector<std::array<int, 4>>& rects, int screenWidth) {
         std::vector<Part> sorted;
-        width = height = 0;
+        int widest = 0;
         for (const auto& r : rects) {
             sorted.push_back({r, 0, 0});
-            width = std::max(width, r[2] - r[0]);
+            widest = std::max(widest, r[2] - r[0]);
         }
         std::stable_sort(sorted.begin(), sorted.end(), [](const Part& a, const Part& b) {
             return a.screen[3] - a.screen[1] > b.screen[3] - b.screen[1];
@@ -517,20 +519,31 @@ struct CachedLines {
         struct Shelf {
             int y, h, used;
         };
-        std::vector<Shelf> shelves;
-        for (Part& p : sorted) {
-            const int w = p.screen[2] - p.screen[0], h = p.screen[3] - p.screen[1];
-            auto shelf = std::find_if(shelves.begin(), shelves.end(),
-                                      [&](const Shelf& s) { return s.h >= h && width - s.used >= w; });
-            if (shelf == shelves.end()) {
-                shelves.push_back({height, h, 0});
-                height += h;
-                shelf = shelves.end() - 1;
+        auto pack = [&sorted](int w) {
+            std::vector<Shelf> shelves;
+            int h = 0;
+            for (Part& p : sorted) {
+                const int pw = p.screen[2] - p.screen[0], ph = p.screen[3] - p.screen[1];
+                auto shelf = std::find_if(shelves.begin(), shelves.end(),
+                                          [&](const Shelf& s) { return s.h >= ph && w - s.used >= pw; });
+                if (shelf == shelves.end()) {
+                    shelves.push_back({h, ph, 0});
+                    h += ph;
+                    shelf = shelves.end() - 1;
+                }
+                p.x = shelf->used;
+                p.y = shelf->y;
+                shelf->used += pw;
             }
-            p.x = shelf->used;
-            p.y = shelf->y;
-            shelf->used += w;
+            return h;
+        };
+        width = widest;
+        height = pack(widest);
+        for (int w = widest + kTile; w <= std::max(widest, screenWidth); w += kTile) {
+            const int h = pack(w);
+            if (static_cast<long>(w) * h < static_cast<long>(width) * height) width = w, height = h;
         }
+        pack(width);
         parts.swap(sorted);
     }
 
@@ -842,7 +855,7 @@ bool GLScreen::DrawCachedLines() {
         // Seen again: rendered once on its own into a layer that holds, per
         // pixel, what the lines add (colour) and how much of what lies below
         // shows through (alpha).
-        c.Pack(b.Rects(logicalW_, logicalH_));
+        c.Pack(b.Rects(logicalW_, logicalH_), logicalW_);
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
         if (c.parts.empty() || c.width > maxSize || c.height > maxSize) return false;
