@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/background.h"
 
@@ -19,4 +21,22 @@ TEST(BackgroundWork, EveryJobOnceItsFailureHandedOnAndUntakenResultsDropped) {
     EXPECT_EQ(calls, 50);
     // Dropped with nothing taken: waits for its threads and ends.
     { BackgroundWork<int> untaken(20, 3, [](size_t i) { return static_cast<int>(i); }); }
+}
+
+TEST(PreparedWork, ResultsTakenByKeyInOrderAcrossBatches) {
+    PreparedWork<std::string, int> work;
+    const std::vector<std::string> first = {"a", "b", "a"}, second = {"b", "c"};
+    work.Prepare(first, 2, [](size_t i) { return static_cast<int>(i); });
+    work.Prepare(second, 2, [](size_t i) {
+        if (i == 1) throw std::runtime_error("c");
+        return static_cast<int>(10 + i);
+    });
+    EXPECT_EQ(work.Take("a"), 0);
+    EXPECT_EQ(work.Take("a"), 2);  // the same key again: its next job
+    EXPECT_EQ(work.Take("a"), std::nullopt);
+    EXPECT_EQ(work.Take("b"), 1);   // the first batch's, which is then done
+    EXPECT_EQ(work.Take("b"), 10);  // then the second's
+    EXPECT_THROW(work.Take("c"), std::runtime_error);
+    EXPECT_EQ(work.Take("c"), std::nullopt);  // a failed job is taken too
+    EXPECT_EQ(work.Take("d"), std::nullopt);
 }

@@ -7,7 +7,10 @@
 #include <exception>
 #include <functional>
 #include <future>
+#include <list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -50,4 +53,45 @@ private:
     std::shared_ptr<State> state_;
     std::vector<std::future<Result>> futures_;
     std::vector<std::future<void>> workers_;  // declared last: waited for first
+};
+
+// Batches of jobs started ahead, each under a key (such as the file it
+// decodes); whoever needs a result takes it by its key. A key given more than
+// once in a batch gives its results in order.
+template <typename Key, typename Result>
+class PreparedWork {
+public:
+    // job(i) makes the result for keys[i].
+    void Prepare(const std::vector<Key>& keys, size_t threads, std::function<Result(size_t)> job) {
+        if (keys.empty()) return;
+        Batch& batch = batches_.emplace_back();
+        for (size_t i = 0; i < keys.size(); ++i) batch.jobs[keys[i]].push_back(i);
+        batch.work = std::make_unique<BackgroundWork<Result>>(keys.size(), threads, std::move(job));
+    }
+    // The next result prepared under the key, waiting for it if need be;
+    // nothing when none is left.
+    std::optional<Result> Take(const Key& key) {
+        for (auto batch = batches_.begin(); batch != batches_.end(); ++batch) {
+            auto it = batch->jobs.find(key);
+            if (it == batch->jobs.end()) continue;
+            const size_t job = it->second.front();
+            it->second.erase(it->second.begin());
+            if (it->second.empty()) batch->jobs.erase(it);
+            if (!batch->jobs.empty()) return batch->work->Take(job);
+            // The batch's last result: its threads have ended once it is taken.
+            std::unique_ptr<BackgroundWork<Result>> work = std::move(batch->work);
+            batches_.erase(batch);
+            return work->Take(job);
+        }
+        return std::nullopt;
+    }
+    // Drops every batch, waiting for their threads.
+    void Clear() { batches_.clear(); }
+
+private:
+    struct Batch {
+        std::map<Key, std::vector<size_t>> jobs;  // key -> jobs, in order
+        std::unique_ptr<BackgroundWork<Result>> work;
+    };
+    std::list<Batch> batches_;
 };

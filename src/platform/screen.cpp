@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
-#include <map>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/background.h"
@@ -362,12 +361,8 @@ struct DecodedImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
 };
-// Files being decoded ahead, in batches as prepared.
-struct PreparedImages {
-    std::map<std::string, size_t> jobs;  // address -> job
-    std::unique_ptr<BackgroundWork<DecodedImage>> work;
-};
-std::list<PreparedImages> gPreparedImages;
+// Files being decoded ahead, by address.
+PreparedWork<std::string, DecodedImage> gPreparedImages;
 
 DecodedImage DecodeImageFile(const unsigned char* data, size_t size) {
     DecodedImage d;
@@ -378,14 +373,7 @@ DecodedImage DecodeImageFile(const unsigned char* data, size_t size) {
 
 // The file decoded, by a preparation or now.
 DecodedImage DecodeAddress(const std::string& address) {
-    for (auto batch = gPreparedImages.begin(); batch != gPreparedImages.end(); ++batch) {
-        auto it = batch->jobs.find(address);
-        if (it == batch->jobs.end()) continue;
-        DecodedImage d = batch->work->Take(it->second);
-        batch->jobs.erase(it);
-        if (batch->jobs.empty()) gPreparedImages.erase(batch);  // its threads have ended
-        return d;
-    }
+    if (std::optional<DecodedImage> prepared = gPreparedImages.Take(address)) return std::move(*prepared);
     size_t size = 0;
     const unsigned char* data = LookUpFile(address, size);
     return DecodeImageFile(data, size);
@@ -417,19 +405,14 @@ ImageHandle MakeImage(const DecodedImage& decoded, int cellWidth, int cellHeight
 }  // namespace
 
 void PrepareImageFiles(const std::vector<std::string>& addresses) {
-    PreparedImages batch;
     std::vector<std::pair<const unsigned char*, size_t>> files;
     for (const std::string& address : addresses) {
-        if (batch.jobs.count(address)) continue;
         size_t size = 0;
         const unsigned char* data = LookUpFile(address, size);
-        batch.jobs[address] = files.size();
         files.emplace_back(data, size);
     }
-    if (files.empty()) return;
-    batch.work = std::make_unique<BackgroundWork<DecodedImage>>(
-        files.size(), 3, [files](size_t i) { return DecodeImageFile(files[i].first, files[i].second); });
-    gPreparedImages.push_back(std::move(batch));
+    gPreparedImages.Prepare(addresses, 3,
+                            [files](size_t i) { return DecodeImageFile(files[i].first, files[i].second); });
 }
 
 ImageHandle LoadImageStrip(const std::string& address, int cellWidth, int cellHeight, int firstCell, int cellCount,

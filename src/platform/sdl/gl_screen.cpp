@@ -34,6 +34,7 @@ struct FrameTextures {
 };
 
 constexpr int kBorder = 1;
+GLint gMaxTextureSize = 0;  // read once the drawing context exists
 
 void SetSpriteFilter() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -55,8 +56,7 @@ void MakeFrameTextures(const TImage& image, FrameTextures& tex) {
 
 // All frames on one sheet; false when the sheet would be too large.
 bool MakeSheet(const TImage& image, FrameTextures& tex) {
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const int maxSize = gMaxTextureSize;
     const int cellW = image.width + 2 * kBorder, cellH = image.height + 2 * kBorder;
     // The fewest empty cells, then the squarest sheet, within the size limit.
     int columns = 0, rows = 0;
@@ -322,6 +322,7 @@ struct GLExtras {
         checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(get("glCheckFramebufferStatus"));
         deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(get("glDeleteFramebuffers"));
         useProgram = reinterpret_cast<PFNGLUSEPROGRAMPROC>(get("glUseProgram"));
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gMaxTextureSize);
         const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const bool gl3 = version && version[0] >= '3' && version[0] <= '9';
         const bool arb = SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object") == SDL_TRUE;
@@ -539,7 +540,7 @@ struct CachedLines {
         };
         width = widest;
         height = pack(widest);
-        for (int w = widest + kTile; w <= std::max(widest, screenWidth); w += kTile) {
+        for (int w = widest + kTile; w <= screenWidth; w += kTile) {
             const int h = pack(w);
             if (static_cast<long>(w) * h < static_cast<long>(width) * height) width = w, height = h;
         }
@@ -566,9 +567,8 @@ struct CachedLines {
 
 // Every five seconds the heap's free pages go back to the system: glibc
 // returns only what lies at the top of a heap by itself.
-void TrimHeap() {
-    static unsigned presents = 0;
-    if (++presents % 300 == 0) malloc_trim(0);
+void TrimHeap(const GLLineBatch& b) {
+    if (b.presents % 300 == 0) malloc_trim(0);
 }
 
 // Batches not drawn for this many frames are forgotten, their layers
@@ -856,9 +856,7 @@ bool GLScreen::DrawCachedLines() {
         // pixel, what the lines add (colour) and how much of what lies below
         // shows through (alpha).
         c.Pack(b.Rects(logicalW_, logicalH_), logicalW_);
-        GLint maxSize = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-        if (c.parts.empty() || c.width > maxSize || c.height > maxSize) return false;
+        if (c.parts.empty() || c.width > gMaxTextureSize || c.height > gMaxTextureSize) return false;
         glGenTextures(1, &c.colour);
         glBindTexture(GL_TEXTURE_2D, c.colour);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -932,8 +930,8 @@ bool GLScreen::Present() {
     FlushLines();
     SDL_GL_SwapWindow(Win(window_));
     LogFirstPresent();
-    DropStaleLayers(*batch_);
-    TrimHeap();
+    DropStaleLayers(*batch_);  // counts the frame presented
+    TrimHeap(*batch_);
     return vsync_;
 }
 

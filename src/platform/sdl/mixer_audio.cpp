@@ -13,8 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <list>
-#include <map>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/background.h"
@@ -136,7 +135,7 @@ public:
             if (s.chunk) Mix_FreeChunk(s.chunk);
             if (s.music) Mix_FreeMusic(s.music);
         }
-        prepared_.clear();  // waits for the threads
+        prepared_.Clear();  // waits for the threads
     }
 
     void Init(int channels) override {
@@ -183,12 +182,11 @@ public:
         int freq = 0, channels = 0;
         Uint16 format = 0;
         if (!Mix_QuerySpec(&freq, &format, &channels)) return;
-        PreparedSounds& batch = prepared_.emplace_back();
-        for (size_t i = 0; i < sounds.size(); ++i) batch.jobs[{sounds[i].data, sounds[i].size}].push_back(i);
-        batch.work = std::make_unique<BackgroundWork<DecodedSound>>(
-            sounds.size(), 4, [sounds, freq, format, channels](size_t i) {
-                return DecodeAndSplit(sounds[i], freq, format, channels);
-            });
+        std::vector<SoundKey> keys;
+        for (const SoundSource& sound : sounds) keys.emplace_back(sound.data, sound.size);
+        prepared_.Prepare(keys, 4, [sounds, freq, format, channels](size_t i) {
+            return DecodeAndSplit(sounds[i], freq, format, channels);
+        });
     }
 
     bool Play(int channel, int sound, bool loop) override {
@@ -265,25 +263,14 @@ private:
         const std::vector<uint8_t>* mono = nullptr;  // one side of a mono sound
         SoundSource source{};                        // the encoded data
     };
-    // Sounds being decoded ahead, in batches as prepared.
-    using SoundKey = std::pair<const unsigned char*, size_t>;
-    struct PreparedSounds {
-        std::map<SoundKey, std::vector<size_t>> jobs;  // data -> jobs, in order
-        std::unique_ptr<BackgroundWork<DecodedSound>> work;
-    };
+    using SoundKey = std::pair<const unsigned char*, size_t>;  // the encoded data
 
     // The prepared decoding of this data, if any: a chunk, or one side of a
     // mono sound.
     bool TakePrepared(const unsigned char* data, size_t size, SoundData& s) {
-        auto batch = prepared_.begin();
-        std::map<SoundKey, std::vector<size_t>>::iterator it;
-        for (; batch != prepared_.end(); ++batch)
-            if ((it = batch->jobs.find({data, size})) != batch->jobs.end()) break;
-        if (batch == prepared_.end()) return false;
-        DecodedSound decoded = batch->work->Take(it->second.front());
-        it->second.erase(it->second.begin());
-        if (it->second.empty()) batch->jobs.erase(it);
-        if (batch->jobs.empty()) prepared_.erase(batch);  // all taken: its threads have ended
+        std::optional<DecodedSound> prepared = prepared_.Take({data, size});
+        if (!prepared) return false;
+        DecodedSound& decoded = *prepared;
         std::vector<uint8_t>& pcm = decoded.samples;
         if (pcm.empty() || pcm.size() > UINT32_MAX / 2) return false;
         if (decoded.oneSide) {
@@ -336,7 +323,6 @@ private:
                 ReleaseFilePages(s.source.data, s.source.size);
     }
 
-
     static int ToMixer(float volume) {
         return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
     }
@@ -363,7 +349,7 @@ private:
     }
 
     bool open_ = false;
-    std::list<PreparedSounds> prepared_;
+    PreparedWork<SoundKey, DecodedSound> prepared_;  // sounds being decoded ahead
     std::list<std::vector<uint8_t>> samples_;
     std::vector<Channel> channels_;
     std::vector<int> expandedChannels_;  // channels with a sound made whole
