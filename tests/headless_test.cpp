@@ -1,5 +1,8 @@
 // End-to-end runs of varnol-headless.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,4 +112,50 @@ TEST(Headless, StateHoldsTheValuesThatStartUpSets) {
         ASSERT_NE(at, std::string::npos) << name;
         EXPECT_GT(std::atoi(state.c_str() + at + key.size()), 0) << name;
     }
+}
+
+// Decoding ahead is only a speed-up: when no thread can be made at all (a
+// limit of one process for the user the program runs as, "nobody" when the
+// tests run as root, for whom the limit does not count), the program starts
+// all the same and runs as it always does.
+TEST(Headless, RunsTheSameWhenNoThreadCanBeMade) {
+    const fs::path dir = fs::temp_directory_path() / ("varnol-headless-test-nproc-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "limited");
+    fs::permissions(dir / "limited", fs::perms::all);
+    const RunResult free = RunHeadless("--frames 300", "nproc-free-" + std::to_string(getpid()));
+    ASSERT_EQ(free.code, 0);
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const std::string out = (dir / "limited").string();
+        const int err = ::open((out + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (err < 0 || ::dup2(err, 2) < 0) ::_exit(10);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(11);
+        const rlimit one{1, 1};
+        if (::setrlimit(RLIMIT_NPROC, &one) != 0) ::_exit(12);
+        const pid_t probe = ::fork();  // the limit must bite for the test to mean anything
+        if (probe == 0) ::_exit(0);
+        if (probe > 0) ::_exit(77);
+        // The leak check's own thread could not be made either.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        ::execl(VARNOL_HEADLESS_EXE, VARNOL_HEADLESS_EXE, "--dir", out.c_str(), "--trace", "trace.jsonl", "--frames",
+                "300", static_cast<char*>(nullptr));
+        ::_exit(13);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "the process limit does not bite here";
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream err(dir / "limited" / "stderr.txt"), trace(dir / "limited" / "trace.jsonl");
+    std::stringstream errText, traceText;
+    errText << err.rdbuf();
+    traceText << trace.rdbuf();
+    EXPECT_EQ(errText.str(), "");
+    EXPECT_TRUE(traceText.str() == free.trace) << "the traces differ";
+    fs::remove_all(dir);
 }
