@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "test_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,7 +22,7 @@ struct RunResult {
 };
 
 RunResult RunHeadless(const std::string& args, const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("varnol-headless-test-" + name);
+    const fs::path dir = TestFolder("headless-test-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path trace = dir / "trace.jsonl";
@@ -69,27 +71,23 @@ TEST(Headless, RejectsBadArguments) {
 // Screenshots need the system's OpenGL driver; in a sanitizer build the
 // runs' leak checks stay on (the exit codes below would show a report).
 TEST(Headless, ScreenshotFolderIsCreatedAndAWriteFailureEndsTheRun) {
-    // Names of their own per process: other builds may run this test at once.
-    const std::string pid = std::to_string(getpid());
-    const fs::path dir = fs::temp_directory_path() / ("varnol-headless-test-shots-" + pid);
+    const fs::path dir = TestFolder("headless-test-shots");
     fs::remove_all(dir);
     const RunResult made =
-        RunHeadless("--frames 2 --shots " + (dir / "a" / "b").string() + " --shot-frames 2", "shots-new-" + pid);
+        RunHeadless("--frames 2 --shots " + (dir / "a" / "b").string() + " --shot-frames 2", "shots-new");
     EXPECT_EQ(made.code, 0);
     EXPECT_TRUE(fs::is_regular_file(dir / "a" / "b" / "000002.png"));
 
     // A folder where the picture should go: the write fails even for root.
     fs::create_directories(dir / "blocked" / "000002.png");
     const RunResult blocked =
-        RunHeadless("--frames 3 --shots " + (dir / "blocked").string() + " --shot-frames 2", "shots-blocked-" + pid);
+        RunHeadless("--frames 3 --shots " + (dir / "blocked").string() + " --shot-frames 2", "shots-blocked");
     EXPECT_EQ(blocked.code, 4);
     EXPECT_EQ(Lines(blocked.trace).size(), 1u);  // the run ended in the second frame
-    std::ifstream err(fs::temp_directory_path() / ("varnol-headless-test-shots-blocked-" + pid) / "stderr.txt");
+    std::ifstream err(TestFolder("headless-test-shots-blocked") / "stderr.txt");
     std::stringstream text;
     text << err.rdbuf();
     EXPECT_NE(text.str().find("000002.png"), std::string::npos) << text.str();
-    for (const std::string& name : {"shots-" + pid, "shots-new-" + pid, "shots-blocked-" + pid})
-        fs::remove_all(fs::temp_directory_path() / ("varnol-headless-test-" + name));
 }
 
 TEST(Headless, StateHoldsTheValuesThatStartUpSets) {
@@ -119,11 +117,11 @@ TEST(Headless, StateHoldsTheValuesThatStartUpSets) {
 // tests run as root, for whom the limit does not count), the program starts
 // all the same and runs as it always does.
 TEST(Headless, RunsTheSameWhenNoThreadCanBeMade) {
-    const fs::path dir = fs::temp_directory_path() / ("varnol-headless-test-nproc-" + std::to_string(getpid()));
+    const fs::path dir = TestFolder("headless-test-nproc");
     fs::remove_all(dir);
     fs::create_directories(dir / "limited");
     fs::permissions(dir / "limited", fs::perms::all);
-    const RunResult free = RunHeadless("--frames 300", "nproc-free-" + std::to_string(getpid()));
+    const RunResult free = RunHeadless("--frames 300", "nproc-free");
     ASSERT_EQ(free.code, 0);
 
     const pid_t pid = ::fork();
@@ -157,5 +155,4 @@ TEST(Headless, RunsTheSameWhenNoThreadCanBeMade) {
     traceText << trace.rdbuf();
     EXPECT_EQ(errText.str(), "");
     EXPECT_TRUE(traceText.str() == free.trace) << "the traces differ";
-    fs::remove_all(dir);
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "test_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,7 +51,7 @@ bool WaitUntilStarted(pid_t pid, std::chrono::milliseconds limit) {
 TEST(Signals, EndTheGameWithoutSavingItsSettings) {
     // The program keeps Settings.dat in its own folder: a copy of it runs in a
     // folder of the test's.
-    const fs::path dir = fs::temp_directory_path() / ("varnol-signals-" + std::to_string(getpid()));
+    const fs::path dir = TestFolder("signals");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path exe = dir / "varnol";
@@ -89,6 +91,4 @@ TEST(Signals, EndTheGameWithoutSavingItsSettings) {
         EXPECT_EQ(ReadAll(dir / "Settings.dat"), settings);
         EXPECT_FALSE(fs::exists(dir / "Settings.dat.tmp"));
     }
-    if (!HasFailure()) fs::remove_all(dir);
-    else std::cerr << "kept " << dir << "\n";
 }
