@@ -58,7 +58,8 @@ TEST(Signals, EndTheGameWithoutSavingItsSettings) {
     fs::copy_file(VARNOL_EXE, exe);
     fs::copy_file(fs::path(VARNOL_EXE).parent_path() / "OSKA.so", dir / "OSKA.so");
     // A save would drop the line added at the end and name the player anew.
-    std::string settings("\x00\x00SIGNALS\r\n\x00\x00\x00\x00\x25\x27\xA4\xA2\x13\x00\x00\x01\x00", 26);
+    const char head[] = "\x00\x00SIGNALS\r\n\x00\x00\x00\x00\x25\x27\xA4\xA2\x13\x00\x00\x01\x00";
+    std::string settings(head, sizeof head - 1);
     for (int n = 0; n < 5; ++n) settings += "noname\r\n \r\n0\r\n";
     settings += "\r\n\r\na note\r\n";
     std::ofstream(dir / "Settings.dat", std::ios::binary) << settings;
