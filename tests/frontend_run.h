@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frontend/mainmenu.h"
-#include "test_folder.h"
+#include "test_files.h"
 
 struct ProgramRun {
     int code = -1;

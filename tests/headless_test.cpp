@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "test_folder.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -149,10 +149,6 @@ TEST(Headless, RunsTheSameWhenNoThreadCanBeMade) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "the process limit does not bite here";
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream err(dir / "limited" / "stderr.txt"), trace(dir / "limited" / "trace.jsonl");
-    std::stringstream errText, traceText;
-    errText << err.rdbuf();
-    traceText << trace.rdbuf();
-    EXPECT_EQ(errText.str(), "");
-    EXPECT_TRUE(traceText.str() == free.trace) << "the traces differ";
+    EXPECT_EQ(ReadAll(dir / "limited" / "stderr.txt"), "");
+    EXPECT_TRUE(ReadAll(dir / "limited" / "trace.jsonl") == free.trace) << "the traces differ";
 }

@@ -13,18 +13,11 @@
 #include <string>
 #include <thread>
 
-#include "test_folder.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Waits up to `limit` for the child to end; its status, or -1 when it has not.
 int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;

@@ -1,13 +1,15 @@
-// Folders of the tests' own in the temporary folder: each is removed when the
-// test that asked for it passes; a failing test keeps its folders and says
-// where they are.
+// Files for the tests: folders of their own in the temporary folder, each
+// removed when the test that asked for it passes (a failing test keeps its
+// folders and says where they are), and a file's bytes.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -43,4 +45,12 @@ inline std::filesystem::path TestFolder(const std::string& name) {
         std::filesystem::temp_directory_path() / ("varnol-" + name + "-" + std::to_string(getpid()));
     test_folder::TheCleaner().made.insert(dir);
     return dir;
+}
+
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
