@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/mainmenu.h"
+#include "test_files.h"
 
 struct ProgramRun {
     int code = -1;
@@ -20,10 +21,9 @@ struct ProgramRun {
 };
 
 // A program folder of its own per test; kept between runs of one test so a
-// second start finds the settings the first one saved.
-inline std::filesystem::path ProgramDir(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("varnol-front-" + name + "-" + std::to_string(getpid()));
-}
+// second start finds the settings the first one saved, and removed when the
+// test has passed.
+inline std::filesystem::path ProgramDir(const std::string& name) { return TestFolder("front-" + name); }
 
 inline ProgramRun RunProgramScript(const std::string& script, const std::string& name, long frames,
                                    bool freshDir = true) {

@@ -1,5 +1,8 @@
 // End-to-end runs of varnol-headless.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +22,7 @@ struct RunResult {
 };
 
 RunResult RunHeadless(const std::string& args, const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("varnol-headless-test-" + name);
+    const fs::path dir = TestFolder("headless-test-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path trace = dir / "trace.jsonl";
@@ -66,27 +71,23 @@ TEST(Headless, RejectsBadArguments) {
 // Screenshots need the system's OpenGL driver; in a sanitizer build the
 // runs' leak checks stay on (the exit codes below would show a report).
 TEST(Headless, ScreenshotFolderIsCreatedAndAWriteFailureEndsTheRun) {
-    // Names of their own per process: other builds may run this test at once.
-    const std::string pid = std::to_string(getpid());
-    const fs::path dir = fs::temp_directory_path() / ("varnol-headless-test-shots-" + pid);
+    const fs::path dir = TestFolder("headless-test-shots");
     fs::remove_all(dir);
     const RunResult made =
-        RunHeadless("--frames 2 --shots " + (dir / "a" / "b").string() + " --shot-frames 2", "shots-new-" + pid);
+        RunHeadless("--frames 2 --shots " + (dir / "a" / "b").string() + " --shot-frames 2", "shots-new");
     EXPECT_EQ(made.code, 0);
     EXPECT_TRUE(fs::is_regular_file(dir / "a" / "b" / "000002.png"));
 
     // A folder where the picture should go: the write fails even for root.
     fs::create_directories(dir / "blocked" / "000002.png");
     const RunResult blocked =
-        RunHeadless("--frames 3 --shots " + (dir / "blocked").string() + " --shot-frames 2", "shots-blocked-" + pid);
+        RunHeadless("--frames 3 --shots " + (dir / "blocked").string() + " --shot-frames 2", "shots-blocked");
     EXPECT_EQ(blocked.code, 4);
     EXPECT_EQ(Lines(blocked.trace).size(), 1u);  // the run ended in the second frame
-    std::ifstream err(fs::temp_directory_path() / ("varnol-headless-test-shots-blocked-" + pid) / "stderr.txt");
+    std::ifstream err(TestFolder("headless-test-shots-blocked") / "stderr.txt");
     std::stringstream text;
     text << err.rdbuf();
     EXPECT_NE(text.str().find("000002.png"), std::string::npos) << text.str();
-    for (const std::string& name : {"shots-" + pid, "shots-new-" + pid, "shots-blocked-" + pid})
-        fs::remove_all(fs::temp_directory_path() / ("varnol-headless-test-" + name));
 }
 
 TEST(Headless, StateHoldsTheValuesThatStartUpSets) {
@@ -109,4 +110,45 @@ TEST(Headless, StateHoldsTheValuesThatStartUpSets) {
         ASSERT_NE(at, std::string::npos) << name;
         EXPECT_GT(std::atoi(state.c_str() + at + key.size()), 0) << name;
     }
+}
+
+// Decoding ahead is only a speed-up: when no thread can be made at all (a
+// limit of one process for the user the program runs as, "nobody" when the
+// tests run as root, for whom the limit does not count), the program starts
+// all the same and runs as it always does.
+TEST(Headless, RunsTheSameWhenNoThreadCanBeMade) {
+    const fs::path dir = TestFolder("headless-test-nproc");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "limited");
+    fs::permissions(dir / "limited", fs::perms::all);
+    const RunResult free = RunHeadless("--frames 300", "nproc-free");
+    ASSERT_EQ(free.code, 0);
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const std::string out = (dir / "limited").string();
+        const int err = ::open((out + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (err < 0 || ::dup2(err, 2) < 0) ::_exit(10);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(11);
+        const rlimit one{1, 1};
+        if (::setrlimit(RLIMIT_NPROC, &one) != 0) ::_exit(12);
+        const pid_t probe = ::fork();  // the limit must bite for the test to mean anything
+        if (probe == 0) ::_exit(0);
+        if (probe > 0) ::_exit(77);
+        // The leak check's own thread could not be made either.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        ::execl(VARNOL_HEADLESS_EXE, VARNOL_HEADLESS_EXE, "--dir", out.c_str(), "--trace", "trace.jsonl", "--frames",
+                "300", static_cast<char*>(nullptr));
+        ::_exit(13);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "the process limit does not bite here";
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAll(dir / "limited" / "stderr.txt"), "");
+    EXPECT_TRUE(ReadAll(dir / "limited" / "trace.jsonl") == free.trace) << "the traces differ";
 }

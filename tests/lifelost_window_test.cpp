@@ -27,6 +27,7 @@
 #include "platform/sdl/backends.h"
 #include "render/gridtext.h"
 
+#include "test_files.h"
 #include "trace_recorder.h"
 
 namespace fs = std::filesystem;
@@ -157,7 +158,7 @@ TEST_F(LifeLostWindow, FrameAfterTheSequenceShowsOnlyWhatItDraws) {
         // A guardian shot at the city: nothing.
         {"city", "--scene city --input " + cityKeys, "", {}},
     };
-    const fs::path root = fs::temp_directory_path() / ("varnol-lifelost-window-" + std::to_string(getpid()));
+    const fs::path root = TestFolder("lifelost-window");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto frames = RunHeadless(root / c.name / "trace", c.args + " " + c.limit);
@@ -194,6 +195,5 @@ TEST_F(LifeLostWindow, FrameAfterTheSequenceShowsOnlyWhatItDraws) {
         }
         EXPECT_LE(worst, 2) << differing << " colour values differ";
     }
-    fs::remove_all(root);
 }
 }  // namespace

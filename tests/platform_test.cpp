@@ -159,6 +159,48 @@ TEST(Pacing, TheScheduleHoldsAcrossTheClocksWrap) {
     SetTimeSource(nullptr);
 }
 
+// The real clock counts suspended time, so it may move on by minutes or weeks
+// between two frames (past the 24.8 days that a difference of two readings
+// can tell), or be set back: the pacer then starts its schedule again from
+// the present moment, as after a late frame, and never sleeps longer than a
+// frame's step.
+TEST(Pacing, AClockThatJumpsRestartsTheScheduleWithoutALongSleep) {
+    struct JumpingClock : TimeSource {
+        int64_t now;
+        std::vector<int> sleeps;
+        int Now() override { return static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(now))); }
+        void Sleep(int ms) override {
+            sleeps.push_back(ms);
+            if (ms > 0) now += ms;
+        }
+    };
+    const int64_t kDay = 24 * 3600 * 1000;
+    const std::pair<const char*, int64_t> jumps[] = {
+        {"10 minutes", 10 * 60 * 1000}, {"25 days", 25 * kDay}, {"40 days", 40 * kDay},
+        {"back 5 seconds", -5000},      {"back 1 ms", -1},      {"back 25 days", -25 * kDay},
+    };
+    for (const auto& [what, jump] : jumps) {
+        for (int64_t start : {int64_t{100000}, int64_t{INT_MAX} - 20}) {  // the second wraps meanwhile
+            SCOPED_TRACE(std::string(what) + " from " + std::to_string(start));
+            JumpingClock clock;
+            clock.now = start;
+            SetTimeSource(&clock);
+            FramePacer pacer;
+            for (int i = 0; i < 4; ++i) pacer.Pace();
+            EXPECT_EQ(clock.sleeps, (std::vector<int>{16, 17, 17}));
+            clock.sleeps.clear();
+            clock.now += jump;
+            const int64_t jumped = clock.now;
+            pacer.Pace();  // at once: the schedule starts again from now
+            EXPECT_EQ(clock.now, jumped);
+            pacer.Pace();
+            pacer.Pace();
+            EXPECT_EQ(clock.sleeps, (std::vector<int>{16, 17}));
+            SetTimeSource(nullptr);
+        }
+    }
+}
+
 TEST(Clock, DifferencesAndSumsWrapAsA32BitCount) {
     struct Case {
         int later, earlier, diff;

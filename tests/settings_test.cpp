@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -16,17 +18,11 @@
 
 #include "core/globals.h"
 #include "settings/settings.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void WriteAll(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -49,6 +45,7 @@ protected:
         LoadSettings();  // no file here: the defaults, and a file that may be saved
     }
     void TearDown() override {
+        SetFileReadFunction({});
         fs::current_path(old_);
         fs::remove_all(dir_);
         SetDefaultSettings();
@@ -140,7 +137,7 @@ TEST_F(SettingsFileTest, SavedValuesReadBackWhole) {
         const std::string expected = Snapshot();
         const std::string file = SettingsBytes();
         auto in = OpenMemoryRead(file.data(), file.size());
-        ASSERT_TRUE(in && ReadSettings(*in));
+        ASSERT_TRUE(in && ReadSettings(*in) == SettingsRead::Whole);
         ASSERT_EQ(Snapshot(), expected) << k;
     }
     // And once through the file itself.
@@ -369,6 +366,57 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNamedAndNeverReplaced)
         EXPECT_FALSE(fs::exists("Settings.dat.tmp"));
         SetOddValues();
     }
+}
+
+// A read that fails with an input/output error, once or from then on, at
+// every place of the file that the load reads: in the bytes, the name, the
+// integer, the keys and each online row. The reads come 7 bytes at a time, so
+// read n fails at byte 7 (n - 1).
+TEST_F(SettingsFileTest, AReadErrorAnywhereIsTakenAsAFileThatCannotBeRead) {
+    SetOddValues();
+    const std::string odd = Snapshot();
+    const std::string bytes = SettingsBytes();
+    const size_t reads = (bytes.size() - kTrailer.size() + 6) / 7;  // those that reach the last value
+    SetDefaultSettings();
+    const std::string defaults = Snapshot();
+    WriteAll("Settings.dat", bytes);
+
+    int calls = 0, failAt = 0;
+    bool lasting = false;
+    SetFileReadFunction([&](int fd, void* buffer, size_t size) -> ssize_t {
+        ++calls;
+        if (failAt > 0 && (calls == failAt || (lasting && calls > failAt))) {
+            errno = EIO;
+            return -1;
+        }
+        return ::read(fd, buffer, std::min<size_t>(size, 7));
+    });
+    // Without a failure the short reads change nothing.
+    EXPECT_EQ(LoadCapturingStderr(), "");
+    EXPECT_EQ(Snapshot(), odd);
+    ASSERT_GT(calls, static_cast<int>(reads) - 1);
+
+    for (bool last : {false, true}) {
+        for (size_t n = 1; n <= reads; ++n) {
+            SCOPED_TRACE((last ? "from read " : "read ") + std::to_string(n));
+            calls = 0;
+            failAt = static_cast<int>(n);
+            lasting = last;
+            SetOddValues();
+            EXPECT_EQ(LoadCapturingStderr(),
+                      "Settings.dat cannot be read (Input/output error): the game runs on the default settings"
+                      " and leaves the file as it is\n");
+            EXPECT_EQ(Snapshot(), defaults);
+            PlayerName = "SOMEONE ELSE";
+            ::testing::internal::CaptureStderr();
+            SaveSettings();
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                      "Settings.dat was not read at start-up, so the settings are not saved over it\n");
+            EXPECT_EQ(ReadAll("Settings.dat"), bytes);
+            EXPECT_FALSE(fs::exists("Settings.dat.tmp"));
+        }
+    }
+    SetFileReadFunction({});
 }
 
 TEST_F(SettingsFileTest, TheWarningLinesAreNeverRead) {

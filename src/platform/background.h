@@ -1,5 +1,6 @@
 // Jobs done on a few threads of their own while the caller goes on, each
 // result taken when it is needed. Used at start-up to decode files ahead.
+// Without a thread to be had, the caller does the jobs itself.
 #pragma once
 #include <algorithm>
 #include <atomic>
@@ -11,30 +12,38 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+// Runs `body` on a thread of its own; throws std::system_error when no thread
+// can be had.
+using ThreadStarter = std::function<std::future<void>(std::function<void()> body)>;
+inline std::future<void> StartThread(std::function<void()> body) {
+    return std::async(std::launch::async, std::move(body));
+}
 
 template <typename Result>
 class BackgroundWork {
 public:
     // job(i) for i from 0 to count - 1, in that order of starting, on at most
     // `threads` threads (fewer on a machine with fewer cores: the caller keeps one).
-    BackgroundWork(size_t count, size_t threads, std::function<Result(size_t)> job)
+    // When not one thread can be started, the constructor does them all, in
+    // the same order; the results are the same.
+    BackgroundWork(size_t count, size_t threads, std::function<Result(size_t)> job,
+                   const ThreadStarter& start = StartThread)
         : state_(std::make_shared<State>(count, std::move(job))) {
         for (size_t i = 0; i < count; ++i) futures_.push_back(state_->results[i].get_future());
         const size_t cores = std::max(2u, std::thread::hardware_concurrency());
         const size_t n = std::min({count, threads, cores - 1});
         for (size_t w = 0; w < n; ++w) {
-            workers_.push_back(std::async(std::launch::async, [s = state_] {
-                for (size_t i; (i = s->next++) < s->results.size();) {
-                    try {
-                        s->results[i].set_value(s->job(i));
-                    } catch (...) {  // handed on to whoever takes the result
-                        s->results[i].set_exception(std::current_exception());
-                    }
-                }
-            }));
+            try {
+                workers_.push_back(start([s = state_] { RunJobs(*s); }));
+            } catch (const std::system_error&) {
+                break;  // the threads started so far do every job
+            }
         }
+        if (workers_.empty()) RunJobs(*state_);
     }
     // Waits for the workers; results not taken are dropped.
     ~BackgroundWork() = default;
@@ -50,6 +59,16 @@ private:
         std::function<Result(size_t)> job;
         std::atomic<size_t> next{0};
     };
+    // Takes the next job not yet started until none is left.
+    static void RunJobs(State& s) {
+        for (size_t i; (i = s.next++) < s.results.size();) {
+            try {
+                s.results[i].set_value(s.job(i));
+            } catch (...) {  // handed on to whoever takes the result
+                s.results[i].set_exception(std::current_exception());
+            }
+        }
+    }
     std::shared_ptr<State> state_;
     std::vector<std::future<Result>> futures_;
     std::vector<std::future<void>> workers_;  // declared last: waited for first
@@ -61,12 +80,15 @@ private:
 template <typename Key, typename Result>
 class PreparedWork {
 public:
-    // job(i) makes the result for keys[i].
+    explicit PreparedWork(ThreadStarter start = StartThread) : start_(std::move(start)) {}
+    // job(i) makes the result for keys[i]. When making the batch's work
+    // throws, the exception is passed on and nothing of the batch is kept.
     void Prepare(const std::vector<Key>& keys, size_t threads, std::function<Result(size_t)> job) {
         if (keys.empty()) return;
-        Batch& batch = batches_.emplace_back();
+        Batch batch;
         for (size_t i = 0; i < keys.size(); ++i) batch.jobs[keys[i]].push_back(i);
-        batch.work = std::make_unique<BackgroundWork<Result>>(keys.size(), threads, std::move(job));
+        batch.work = std::make_unique<BackgroundWork<Result>>(keys.size(), threads, std::move(job), start_);
+        batches_.push_back(std::move(batch));
     }
     // The next result prepared under the key, waiting for it if need be;
     // nothing when none is left.
@@ -93,5 +115,6 @@ private:
         std::map<Key, std::vector<size_t>> jobs;  // key -> jobs, in order
         std::unique_ptr<BackgroundWork<Result>> work;
     };
+    ThreadStarter start_;
     std::list<Batch> batches_;
 };

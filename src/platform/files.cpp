@@ -14,8 +14,15 @@ void TStream::Close() {
     file_ = nullptr;
 }
 
+int TStream::Next() {
+    if (!file_) return EOF;
+    const int c = std::fgetc(file_);
+    if (c == EOF && std::ferror(file_) && readError_ == 0) readError_ = errno != 0 ? errno : EIO;
+    return c;
+}
+
 int TStream::ReadByte() {
-    int c = file_ ? std::fgetc(file_) : EOF;
+    const int c = Next();
     if (c == EOF) throw StreamReadError();
     return c;
 }
@@ -30,7 +37,7 @@ std::string TStream::ReadLine(size_t maxChars) {
     std::string line;
     if (!file_) return line;
     for (;;) {
-        int c = std::fgetc(file_);
+        const int c = Next();
         if (c == EOF || c == '\n' || c == 0) break;
         if (c != '\r' && line.size() < maxChars) line.push_back(static_cast<char>(c));
     }
@@ -38,8 +45,7 @@ std::string TStream::ReadLine(size_t maxChars) {
 }
 
 bool TStream::Eof() {
-    if (!file_) return true;
-    int c = std::fgetc(file_);
+    const int c = Next();
     if (c == EOF) return true;
     std::ungetc(c, file_);
     return false;
@@ -70,6 +76,39 @@ std::unique_ptr<TStream> OpenFileWrite(const std::string& path) {
     return f ? std::make_unique<TStream>(f) : nullptr;
 }
 
+namespace {
+FileReadFunction gFileRead;  // empty: read(2)
+
+// A file read through gFileRead.
+struct SeamFile {
+    int fd;
+    FileReadFunction read;
+};
+
+std::FILE* OpenThroughSeam(int fd) {
+    static const cookie_io_functions_t kFunctions = {
+        [](void* cookie, char* buffer, size_t size) -> ssize_t {
+            auto* f = static_cast<SeamFile*>(cookie);
+            return f->read(f->fd, buffer, size);
+        },
+        nullptr,
+        nullptr,
+        [](void* cookie) {
+            auto* f = static_cast<SeamFile*>(cookie);
+            const int result = ::close(f->fd);
+            delete f;
+            return result;
+        },
+    };
+    auto* cookie = new SeamFile{fd, gFileRead};
+    std::FILE* f = ::fopencookie(cookie, "rb", kFunctions);
+    if (!f) delete cookie;
+    return f;
+}
+}  // namespace
+
+void SetFileReadFunction(FileReadFunction read) { gFileRead = std::move(read); }
+
 std::unique_ptr<TStream> OpenRegularFileRead(const std::string& path, bool& missing, std::string& error) {
     missing = false;
     error.clear();
@@ -87,7 +126,7 @@ std::unique_ptr<TStream> OpenRegularFileRead(const std::string& path, bool& miss
         return nullptr;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* f = ::fdopen(fd, "rb");
+    std::FILE* f = gFileRead ? OpenThroughSeam(fd) : ::fdopen(fd, "rb");
     if (!f) {
         error = std::strerror(errno);
         ::close(fd);

@@ -322,8 +322,12 @@ void FramePacer::Pace() {
     static const int kSteps[3] = {16, 17, 17};
     const int now = MillisecondClock();
     const int wait = ClockDiff(nextDue, now);
-    if (!scheduled || wait < 0) {
-        // First frame, or a late one: the schedule starts again from now.
+    // The next frame falls due at most one step (the one last added) from now;
+    // a longer wait means the clock went back, or moved on too far for a
+    // difference to tell (a long suspend).
+    const int lastStep = kSteps[(step + 2) % 3];
+    if (!scheduled || wait < 0 || wait > lastStep) {
+        // First frame, a late one or a jump of the clock: the schedule starts again from now.
         nextDue = ClockAdd(now, kSteps[0]);
         step = 1;
         scheduled = true;

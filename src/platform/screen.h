@@ -87,7 +87,9 @@ void CenterImageHandle(ImageHandle image);
 bool DecodePng(const unsigned char* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba);
 
 // Software pacing of a window: frames fall due 16, 17 and 17 ms apart in turn;
-// the thread sleeps until the next is due; a late frame restarts the schedule.
+// the thread sleeps until the next is due; a late frame restarts the schedule,
+// and so does a clock that went back or jumped ahead, so no sleep is longer
+// than one step.
 struct FramePacer {
     bool scheduled = false;  // false until the first frame
     int nextDue = 0;

@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/globals.h"
@@ -88,8 +89,9 @@ void SetDefaultSettings() {
     }
 }
 
-bool ReadSettings(TStream& in) {
-    SetDefaultSettings();
+namespace {
+// The fields from the stream in order; false when it ended before the online rows.
+bool ReadFields(TStream& in) {
     const std::vector<Field> fields = Layout();
     try {
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -109,6 +111,25 @@ bool ReadSettings(TStream& in) {
         return false;
     }
     return true;
+}
+
+// A line on standard error about the file.
+void Warn(const std::string& what) {
+    std::fprintf(stderr, "%s %s\n", SettingsFileName, what.c_str());
+    std::fflush(stderr);
+}
+}  // namespace
+
+SettingsRead ReadSettings(TStream& in) {
+    SetDefaultSettings();
+    const bool whole = ReadFields(in);
+    // A failed read looks like the end of the file to what was being read,
+    // and the reads after it may go on from anywhere: nothing read is trusted.
+    if (in.ReadError() != 0) {
+        SetDefaultSettings();
+        return SettingsRead::Failed;
+    }
+    return whole ? SettingsRead::Whole : SettingsRead::EndedEarly;
 }
 
 std::string SettingsBytes() {
@@ -132,39 +153,36 @@ int LoadSettings() {
     bool missing = false;
     std::string error;
     auto in = OpenRegularFileRead(SettingsFileName, missing, error);
-    gLeaveFile = !in && !missing;
+    gLeaveFile = false;
     if (!in) {
         SetDefaultSettings();
-        if (gLeaveFile) {
-            std::fprintf(stderr,
-                         "%s cannot be read (%s): the game runs on the default settings"
-                         " and leaves the file as it is\n",
-                         SettingsFileName, error.c_str());
-            std::fflush(stderr);
+        gLeaveFile = !missing;
+    } else {
+        switch (ReadSettings(*in)) {
+            case SettingsRead::Whole: break;
+            case SettingsRead::EndedEarly:  // a field cut short keeps its default, like every field after it
+                Warn("ends early: the settings it lacks take their defaults");
+                break;
+            case SettingsRead::Failed:
+                gLeaveFile = true;
+                error = std::strerror(in->ReadError());
+                break;
         }
-        return 0;
+        CloseStream(in);
     }
-    // A field cut short keeps its default, like every field after it.
-    if (!ReadSettings(*in)) {
-        std::fprintf(stderr, "%s ends early: the settings it lacks take their defaults\n", SettingsFileName);
-        std::fflush(stderr);
-    }
-    CloseStream(in);
+    if (gLeaveFile)
+        Warn("cannot be read (" + error + "): the game runs on the default settings and leaves the file as it is");
     return 0;
 }
 
 int SaveSettings() {
     if (gLeaveFile) {
-        std::fprintf(stderr, "%s was not read at start-up, so the settings are not saved over it\n", SettingsFileName);
-        std::fflush(stderr);
+        Warn("was not read at start-up, so the settings are not saved over it");
         return 0;
     }
     std::string error;
-    if (!ReplaceFileContents(SettingsFileName, SettingsBytes(), error)) {
-        std::fprintf(stderr, "%s could not be saved, the old settings are kept: %s\n", SettingsFileName,
-                     error.c_str());
-        std::fflush(stderr);
-    }
+    if (!ReplaceFileContents(SettingsFileName, SettingsBytes(), error))
+        Warn("could not be saved, the old settings are kept: " + error);
     return 0;
 }
 

@@ -18,11 +18,12 @@
 extern const char* const SettingsFileName;  // "Settings.dat"
 
 // Reads the settings. Without a file every value takes its default, silently.
-// A file that is there but cannot be read (no permission, not a regular file)
-// gives the defaults with a warning on standard error, and is then never
-// replaced. A file that ends before the online rows gives the defaults for
-// what it lacks, with one warning; online rows it lacks are empty. A text
-// keeps at most its first 255 characters. Returns 0.
+// A file that is there but cannot be read (no permission, not a regular file,
+// a read that fails anywhere in it) gives the defaults with a warning on
+// standard error, and is then never replaced. A file that ends before the
+// online rows gives the defaults for what it lacks, with one warning; online
+// rows it lacks are empty. A text keeps at most its first 255 characters.
+// Returns 0.
 int LoadSettings();
 // Writes the settings, replacing the old file only once the new one is
 // complete; a failure is reported on standard error and leaves the old file.
@@ -32,8 +33,12 @@ int SaveSettings();
 
 // Every stored value to its default (online rows 1 to 5 included).
 void SetDefaultSettings();
-// Defaults, then the fields from the stream in order; false when the stream
-// ended before the online rows (the rows it lacks are left empty).
-bool ReadSettings(TStream& in);
+enum class SettingsRead {
+    Whole,       // every field, or the online rows cut short (the rows it lacks are left empty)
+    EndedEarly,  // the stream ended before the online rows: the fields it lacks keep their defaults
+    Failed,      // a read failed (in.ReadError() says why): every value is back at its default
+};
+// Defaults, then the fields from the stream in order.
+SettingsRead ReadSettings(TStream& in);
 // The file's bytes for the current values.
 std::string SettingsBytes();

@@ -30,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string saved = SettingsBytes();
     auto again = OpenMemoryRead(saved.data(), saved.size());
-    if (!again || !ReadSettings(*again) || Snapshot() != loaded) std::abort();
+    if (!again || ReadSettings(*again) != SettingsRead::Whole || Snapshot() != loaded) std::abort();
     return 0;
 }

@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
     InstallFaultHandler();  // the sanitizers report faults themselves
 #endif
     EnterProgramFolder();
+    // SIGINT, SIGTERM and SIGHUP end the game as they end any program, without
+    // saving: SDL would turn the first two into a close request, which the
+    // game ignores.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0)
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
