@@ -1,6 +1,5 @@
 #include <GL/gl.h>
 #include <SDL.h>
-#include <malloc.h>
 #include <png.h>
 
 #include <algorithm>
@@ -565,12 +564,6 @@ struct CachedLines {
     }
 };
 
-// Every five seconds the heap's free pages go back to the system: glibc
-// returns only what lies at the top of a heap by itself.
-void TrimHeap(const GLLineBatch& b) {
-    if (b.presents % 300 == 0) malloc_trim(0);
-}
-
 // Batches not drawn for this many frames are forgotten, their layers
 // freed: a screen that has ended leaves nothing behind.
 constexpr uint64_t kStaleFrames = 60;
@@ -931,7 +924,6 @@ bool GLScreen::Present() {
     SDL_GL_SwapWindow(Win(window_));
     LogFirstPresent();
     DropStaleLayers(*batch_);  // counts the frame presented
-    TrimHeap(*batch_);
     return vsync_;
 }
 
