@@ -11,6 +11,8 @@
 #include <ctime>
 
 #include "platform/sdl/backends.h"
+#include "platform/sdl/gl_context.h"
+#include "platform/sdl/gl_modes.h"
 
 namespace {
 // An image's textures. Sprites of an image with several frames come from one
@@ -33,7 +35,6 @@ struct FrameTextures {
 };
 
 constexpr int kBorder = 1;
-GLint gMaxTextureSize = 0;  // read once the drawing context exists
 
 void SetSpriteFilter() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -55,7 +56,7 @@ void MakeFrameTextures(const TImage& image, FrameTextures& tex) {
 
 // All frames on one sheet; false when the sheet would be too large.
 bool MakeSheet(const TImage& image, FrameTextures& tex) {
-    const int maxSize = gMaxTextureSize;
+    const int maxSize = gl.maxTextureSize;
     const int cellW = image.width + 2 * kBorder, cellH = image.height + 2 * kBorder;
     // The fewest empty cells, then the squarest sheet, within the size limit.
     int columns = 0, rows = 0;
@@ -184,153 +185,6 @@ void LogFirstPresent() {
         std::fclose(f);
     }
 }
-
-// First of 32, 24 and 16 bits per pixel offering 1024 x 768, and in it the
-// refresh rate nearest 60 Hz (the first listed on a tie).
-bool FindFullScreenMode(int width, int height, SDL_DisplayMode& best) {
-    const int n = SDL_GetNumDisplayModes(0);
-    for (int bpp : {32, 24, 16}) {
-        bool found = false;
-        int bestDiff = 1 << 30;
-        for (int i = 0; i < n; ++i) {
-            SDL_DisplayMode m;
-            if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
-            int modeBpp = static_cast<int>(SDL_BITSPERPIXEL(m.format));
-            if (modeBpp == 24 && SDL_BYTESPERPIXEL(m.format) == 4) modeBpp = 32;  // XRGB8888
-            if (m.w != width || m.h != height || modeBpp != bpp) continue;
-            const int diff = std::abs(m.refresh_rate - 60);
-            if (diff < bestDiff) {
-                bestDiff = diff;
-                best = m;
-                found = true;
-            }
-        }
-        if (found) return true;
-    }
-    return false;
-}
-
-void ApplyBlend(int mode) {
-    if (mode == kBlendAlpha) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    }
-}
-
-// A capped glow line drawn as one quad: the glow dot's alpha worked out as
-// the line's strip samples it, linearly filtered from the full-size dot. The
-// dot is symmetric about its centre, so the sums run on the distance p from
-// it in texels. The halo changes slowly: a smooth fall of p is as good as its
-// filtered texels. The 4 x 4 texels nearest the centre in each quarter hold
-// the core and are filtered exactly: their departure from that fall, weighted
-// by the tent of linear filtering in each direction. The figures are fitted
-// to the built-in dot's pixels (res/g_glowing_dot.png); a test holds the two
-// paths together.
-//
-// Texture coordinates: s runs along the line in widths from the first tip
-// (-1) to the second (p + 1), p being the body's length; t runs across.
-// From them comes the strip's own s: 1 at the tips, 0.4985 to 0.5015 along
-// the body.
-const char* const kGlowShader = R"(#version 120
-void main() {
-    vec3 tc = gl_TexCoord[0].stp;
-    float s = 0.4985 + 0.003 * clamp(tc.x, 0.0, tc.z) / tc.z + 0.5015 * max(-tc.x, 0.0)
-            + 0.4985 * max(tc.x - tc.z, 0.0);
-    vec2 p = abs(vec2(s, tc.y) - 0.5) * 128.0;
-    // The halo: a slow radial fall to nothing 78 texels out, as a cubic in
-    // the squared distance (within 0.7 of 255 of the texels).
-    float q = dot(p, p);
-    float a = 28.874206 + q * (-0.01565808 + q * (2.9422297e-6 - q * 1.8608668e-10));
-    a = max(a, 0.0) * step(q, 6084.0);
-    // The core: texel k's centre lies k + 0.5 from the dot's; below 0.5 the
-    // texels either side of the centre are the same.
-    vec2 x = max(p - 0.5, 0.0);
-    vec4 wx = clamp(1.0 - abs(x.x - vec4(0.0, 1.0, 2.0, 3.0)), 0.0, 1.0);
-    vec4 wy = clamp(1.0 - abs(x.y - vec4(0.0, 1.0, 2.0, 3.0)), 0.0, 1.0);
-    const mat4 core = mat4(226.1336, 143.1649, 13.2274, 1.3211,
-                           143.1649, 51.1962, 7.2587, 0.3522,
-                           13.2274, 7.2587, 1.3211, 0.4145,
-                           1.3211, 0.3522, 0.4145, 0.5077);
-    a += dot(wx, core * wy);
-    gl_FragColor = vec4(gl_Color.rgb, gl_Color.a * a * (1.0 / 255.0));
-}
-)";
-
-GLuint MakeGlowProgram() {
-    auto get = [](const char* name) { return SDL_GL_GetProcAddress(name); };
-    auto createShader = reinterpret_cast<PFNGLCREATESHADERPROC>(get("glCreateShader"));
-    auto shaderSource = reinterpret_cast<PFNGLSHADERSOURCEPROC>(get("glShaderSource"));
-    auto compileShader = reinterpret_cast<PFNGLCOMPILESHADERPROC>(get("glCompileShader"));
-    auto getShaderiv = reinterpret_cast<PFNGLGETSHADERIVPROC>(get("glGetShaderiv"));
-    auto createProgram = reinterpret_cast<PFNGLCREATEPROGRAMPROC>(get("glCreateProgram"));
-    auto attachShader = reinterpret_cast<PFNGLATTACHSHADERPROC>(get("glAttachShader"));
-    auto linkProgram = reinterpret_cast<PFNGLLINKPROGRAMPROC>(get("glLinkProgram"));
-    auto getProgramiv = reinterpret_cast<PFNGLGETPROGRAMIVPROC>(get("glGetProgramiv"));
-    auto detachShader = reinterpret_cast<PFNGLDETACHSHADERPROC>(get("glDetachShader"));
-    auto deleteShader = reinterpret_cast<PFNGLDELETESHADERPROC>(get("glDeleteShader"));
-    auto deleteProgram = reinterpret_cast<PFNGLDELETEPROGRAMPROC>(get("glDeleteProgram"));
-    if (!createShader || !shaderSource || !compileShader || !getShaderiv || !createProgram || !attachShader ||
-        !linkProgram || !getProgramiv || !detachShader || !deleteShader || !deleteProgram)
-        return 0;
-    const GLuint shader = createShader(GL_FRAGMENT_SHADER);
-    if (!shader) return 0;
-    shaderSource(shader, 1, &kGlowShader, nullptr);
-    compileShader(shader);
-    GLint ok = 0;
-    getShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        deleteShader(shader);
-        return 0;
-    }
-    GLuint program = createProgram();
-    attachShader(program, shader);
-    linkProgram(program);
-    getProgramiv(program, GL_LINK_STATUS, &ok);
-    // The linked program keeps what it runs; the shader's source and
-    // compiler state are no longer needed.
-    detachShader(program, shader);
-    deleteShader(shader);
-    if (!ok) {
-        deleteProgram(program);
-        program = 0;
-    }
-    return program;
-}
-
-// Entry points beyond OpenGL 1.1, looked up once the context exists.
-struct GLExtras {
-    PFNGLMULTIDRAWARRAYSPROC multiDrawArrays = nullptr;
-    PFNGLBLENDFUNCSEPARATEPROC blendFuncSeparate = nullptr;
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-    bool framebuffers = false;  // drawing into textures works
-    GLuint glowProgram = 0;     // works out the glow dot along capped lines; 0: none
-    PFNGLUSEPROGRAMPROC useProgram = nullptr;
-
-    void Load() {
-        auto get = [](const char* name) { return SDL_GL_GetProcAddress(name); };
-        multiDrawArrays = reinterpret_cast<PFNGLMULTIDRAWARRAYSPROC>(get("glMultiDrawArrays"));
-        blendFuncSeparate = reinterpret_cast<PFNGLBLENDFUNCSEPARATEPROC>(get("glBlendFuncSeparate"));
-        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(get("glGenFramebuffers"));
-        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(get("glBindFramebuffer"));
-        framebufferTexture2D = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(get("glFramebufferTexture2D"));
-        checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(get("glCheckFramebufferStatus"));
-        deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(get("glDeleteFramebuffers"));
-        useProgram = reinterpret_cast<PFNGLUSEPROGRAMPROC>(get("glUseProgram"));
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gMaxTextureSize);
-        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        const bool gl3 = version && version[0] >= '3' && version[0] <= '9';
-        const bool arb = SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object") == SDL_TRUE;
-        glowProgram = MakeGlowProgram();
-        framebuffers = (gl3 || arb) && blendFuncSeparate && genFramebuffers && bindFramebuffer &&
-                       framebufferTexture2D && checkFramebufferStatus && deleteFramebuffers;
-    }
-};
-GLExtras gl;
 
 // Batches of glow lines at least this large (in pixels covered, overlaps
 // counted) that come again unchanged, as the playfield border does every
@@ -849,7 +703,7 @@ bool GLScreen::DrawCachedLines() {
         // pixel, what the lines add (colour) and how much of what lies below
         // shows through (alpha).
         c.Pack(b.Rects(logicalW_, logicalH_), logicalW_);
-        if (c.parts.empty() || c.width > gMaxTextureSize || c.height > gMaxTextureSize) return false;
+        if (c.parts.empty() || c.width > gl.maxTextureSize || c.height > gl.maxTextureSize) return false;
         glGenTextures(1, &c.colour);
         glBindTexture(GL_TEXTURE_2D, c.colour);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
