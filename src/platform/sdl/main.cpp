@@ -33,9 +33,18 @@ int main(int argc, char** argv) {
     // ones stay in the heap for good.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Setting that bound also fixes the heap's own give-back at 128 KiB,
-    // which would shrink and regrow the heap every frame: the screen hands
-    // free pages back every few seconds instead.
+    // which would shrink and regrow the heap every frame. Instead the heap's
+    // free pages go back to the system every 300 frames (five seconds), once
+    // the frame is shown: glibc by itself returns only what lies at its top.
     mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+    struct HeapTrimmingScreen : GLScreen {
+        bool Present() override {
+            const bool paced = GLScreen::Present();
+            if (IsOpen() && ++presents % 300 == 0) malloc_trim(0);
+            return paced;
+        }
+        unsigned presents = 0;
+    };
 #if !defined(__SANITIZE_ADDRESS__)
     InstallFaultHandler();  // the sanitizers report faults themselves
 #endif
@@ -49,7 +58,7 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDLTime time;
     SetTimeSource(&time);
-    auto screen = std::make_unique<GLScreen>();
+    auto screen = std::make_unique<HeapTrimmingScreen>();
     SetScreenDevice(screen.get());
     SDLInput input;
     SetInputDevice(&input);
