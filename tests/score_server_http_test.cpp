@@ -63,6 +63,10 @@ TEST(ScoreServerHttp, OnlyGetIsServedAndEveryErrorIsOneLine) {
         {"wrong key", ScoreGet(kAdd, "k3y-0f-15-charz"), 403},
         {"unknown path", ScoreGet("other.php?option=getscore", key), 404},
         {"malformed query", ScoreGet("varnol_win.php?option=getscore&junk", key), 400},
+        {"C1 control byte in the name",
+         ScoreGet("varnol_win.php?option=addscore&user=x%9B31mred&level=1.1&score=77&date=d&version=1.2&platform=w",
+                  key),
+         400},
     };
     for (const Case& c : cases) {
         const bool head = c.request.rfind("HEAD", 0) == 0;
@@ -117,6 +121,42 @@ TEST(ScoreServerHttp, OversizedRequestsGetTheirStatusAndAClosedConnection) {
     const HttpReply r = Ask(server, ScoreGet(kTop + "&x=" + std::string(3000, 'a'), kTestScoreKey));
     EXPECT_EQ(r.status, 400);
     EXPECT_EQ(r.body, "error: request too long\n");
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+// A request framed so that two readers could disagree on where it ends (a
+// second request hidden in its body), or HTTP/1.1 without Host: 400 and the
+// connection closed; neither it nor what follows it is stored.
+TEST(ScoreServerHttp, AmbiguousFramingIsRefusedAndTheConnectionClosed) {
+    ScoreServer server;
+    ASSERT_TRUE(server.Running());
+    const std::string front = "varnol_win.php?option=addscore&user=front&level=1.1&score=5&date=d&version=1.2&platform=w";
+    const std::string hidden = ScoreGet(kAdd, kTestScoreKey);
+    const std::string size = std::to_string(hidden.size());
+    struct Case {
+        const char* what;
+        std::string request;
+    };
+    const Case cases[] = {
+        {"Content-Length 0, then N",
+         ScoreGet(front, kTestScoreKey, "GET", "Content-Length: 0\r\nContent-Length: " + size + "\r\n") + hidden},
+        {"Content-Length N, then 0",
+         ScoreGet(front, kTestScoreKey, "GET", "Content-Length: " + size + "\r\nContent-Length: 0\r\n") + hidden},
+        {"Content-Length 0 twice", ScoreGet(front, kTestScoreKey, "GET", "Content-Length: 0\r\ncontent-length: 0\r\n")},
+        {"HTTP/1.1 without Host", "GET /scores/" + front + " HTTP/1.1\r\nX-Score-Key: " + kTestScoreKey + "\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        TlsClient client;
+        ASSERT_TRUE(client.Connect(server.port)) << c.what;
+        const HttpReply r = client.Request(c.request);
+        EXPECT_EQ(r.status, 400) << c.what << "\n" << r.head;
+        EXPECT_EQ(r.body.rfind("error: ", 0), 0u) << c.what << ": " << r.body;
+        EXPECT_TRUE(client.ClosedByServer()) << c.what;
+    }
+    EXPECT_EQ(Table(server), "");
+    // HTTP/1.0 needs no Host.
+    EXPECT_EQ(Ask(server, "GET /scores/" + front + " HTTP/1.0\r\nX-Score-Key: " + kTestScoreKey + "\r\n\r\n").body,
+              "ok\n");
     EXPECT_EQ(server.Stop(), 0);
 }
 

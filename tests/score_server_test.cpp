@@ -90,12 +90,12 @@ TEST(ScoreServer, BadRequestsGetErrorReplies) {
         EXPECT_EQ(r.body.rfind("error: ", 0), 0u) << c.what << ": " << r.body;
         EXPECT_EQ(r.body.find('\n'), r.body.size() - 1) << c.what;
     }
-    // Names of every byte: control bytes are refused, all others stored as sent.
+    // Names of every byte: control bytes (C0, DEL, C1) are refused, all others stored as sent.
     for (int b = 0; b < 256; ++b) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "%%%02X", b);
         const int status = s.Add(std::string("n") + hex, "1").status;
-        EXPECT_EQ(status, (b < 0x20 || b == 0x7f) ? 400 : 200) << b;
+        EXPECT_EQ(status, (b < 0x20 || (b >= 0x7f && b <= 0x9f)) ? 400 : 200) << b;
     }
     // SQL in a name is only a name.
     EXPECT_EQ(s.Add("x'%3B%20DROP%20TABLE%20scores%3B--", "5000").status, 200);

@@ -129,8 +129,10 @@ private:
         timedOut_ = false;
         const int n = ssl_ ? SSL_read(ssl_, chunk, sizeof chunk) : 0;
         if (n <= 0) {
-            timedOut_ = ssl_ && SSL_get_error(ssl_, n) == SSL_ERROR_SYSCALL &&
-                        (errno == EAGAIN || errno == EWOULDBLOCK);
+            // The read time-out shows as a read to retry, or as the system's EAGAIN.
+            const int error = ssl_ ? SSL_get_error(ssl_, n) : SSL_ERROR_NONE;
+            timedOut_ = error == SSL_ERROR_WANT_READ ||
+                        (error == SSL_ERROR_SYSCALL && (errno == EAGAIN || errno == EWOULDBLOCK));
             ERR_clear_error();
             return false;
         }

@@ -10,6 +10,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <strings.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -166,40 +167,56 @@ bool HasHeader(MHD_Connection* connection, const char* name) {
     return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name) != nullptr;
 }
 
-// A request without a body is answered once it is complete, which keeps the
-// connection open for the next; one that announces a body is answered at
-// once, without reading the body, and its connection closed after the reply.
+MHD_Result CountLengthFields(void* count, MHD_ValueKind, const char* name, const char*) {
+    if (strcasecmp(name, MHD_HTTP_HEADER_CONTENT_LENGTH) == 0) ++*static_cast<int*>(count);
+    return MHD_YES;
+}
+
+MHD_Result Queue(MHD_Connection* connection, const ScoreReply& reply) {
+    MHD_Response* response = MHD_create_response_from_buffer(reply.body.size(),
+                                                             const_cast<char*>(reply.body.data()),
+                                                             MHD_RESPMEM_MUST_COPY);
+    if (!response) return MHD_NO;
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=iso-8859-1");
+    if (reply.status == 405) MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET");
+    if (reply.close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+// A request is first seen once its headers are complete: what can be refused
+// then is answered at once (a body is not read, and a refused frame or body
+// closes the connection); the rest is answered once the request is complete,
+// which keeps the connection open for the next.
 MHD_Result Answer(void* serviceData, MHD_Connection* connection, const char* url, const char* method,
-                  const char*, const char*, size_t* uploadSize, void** requestData) {
+                  const char* version, const char*, size_t* uploadSize, void** requestData) {
     Service& service = *static_cast<Service*>(serviceData);
     PendingRequest* pending = static_cast<PendingRequest*>(*requestData);
     if (!pending) return MHD_NO;
     ScoreHttpRequest request;
+    request.version = version;
     request.method = method;
     request.path = url;
     const size_t mark = pending->target.find('?');
     if (mark != std::string::npos) request.query = pending->target.substr(mark + 1);
     request.key = HeaderValue(connection, "X-Score-Key");
+    request.hasHost = HasHeader(connection, MHD_HTTP_HEADER_HOST);
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountLengthFields, &request.lengthFields);
     const std::string length = HeaderValue(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
     request.hasBody = *uploadSize > 0 || HasHeader(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING) ||
                       length.find_first_not_of('0') != std::string::npos;
-    if (!pending->headersSeen && !request.hasBody) {
+    if (!pending->headersSeen) {
         pending->headersSeen = true;
-        return MHD_YES;
+        const ScoreReply refusal = RefuseHttpRequest(request);
+        return refusal.status == 0 ? MHD_YES : Queue(connection, refusal);
     }
     ScoreReply reply;
     {
         std::lock_guard<std::mutex> hold(service.storeLock);
         reply = AnswerScoreHttpRequest(service.store, service.prefix, request, service.key);
     }
-    MHD_Response* response = MHD_create_response_from_buffer(reply.body.size(), reply.body.data(),
-                                                             MHD_RESPMEM_MUST_COPY);
-    if (!response) return MHD_NO;
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=iso-8859-1");
-    if (reply.status == 405) MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET");
-    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
-    MHD_destroy_response(response);
-    return queued;
+    return Queue(connection, reply);
 }
 }  // namespace
 

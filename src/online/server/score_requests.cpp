@@ -9,14 +9,14 @@ constexpr size_t kMaxQuery = 2048;
 struct FieldRule {
     const char* name;
     size_t maxLength;
-    bool latin1;  // bytes from 128 up allowed (player names)
+    bool latin1;  // bytes from 0xA0 up allowed (player names)
 };
 const FieldRule kScoreFields[] = {
     {"user", 32, true},    {"level", 12, false},   {"score", 10, false},
     {"date", 20, false},   {"version", 16, false}, {"platform", 16, false},
 };
 
-ScoreReply Error(int status, const std::string& reason) { return {status, "error: " + reason + "\n"}; }
+ScoreReply Error(int status, const std::string& reason) { return {status, "error: " + reason + "\n", false}; }
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -38,10 +38,11 @@ bool IsLevelText(const std::string& s) {
     return dot != std::string::npos && AllDigits(s.substr(0, dot)) && AllDigits(s.substr(dot + 1));
 }
 
-// Control bytes would break the reply's lines; other bytes from 128 up only in names.
+// Control bytes (C0, DEL and, as the replies are ISO-8859-1, C1) would break
+// the reply's lines or drive a terminal; the other bytes from 128 up only in names.
 const char* CheckBytes(const std::string& s, bool latin1) {
     for (unsigned char c : s) {
-        if (c < 0x20 || c == 0x7f) return "holds a control character";
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return "holds a control character";
         if (c >= 0x80 && !latin1) return "holds a byte outside ASCII";
     }
     return nullptr;
@@ -178,9 +179,21 @@ ScoreReply HandleScoreRequest(ScoreStore& store, const std::string& prefix, cons
     return Error(400, "unknown option");
 }
 
+ScoreReply RefuseHttpRequest(const ScoreHttpRequest& request) {
+    ScoreReply reply{0, std::string(), false};
+    if (request.lengthFields > 1) reply = Error(400, "more than one Content-Length");
+    else if (request.version == "HTTP/1.1" && !request.hasHost) reply = Error(400, "no Host header");
+    else if (request.method != "GET") reply = Error(405, "only GET requests");
+    else if (request.hasBody) reply = Error(400, "a request body is not allowed");
+    // A body is never read, and after an ambiguous frame there is no telling
+    // where the next request would start.
+    reply.close = reply.status == 400 || (reply.status != 0 && request.hasBody);
+    return reply;
+}
+
 ScoreReply AnswerScoreHttpRequest(ScoreStore& store, const std::string& prefix, const ScoreHttpRequest& request,
                                   const std::string& expectedKey) {
-    if (request.method != "GET") return Error(405, "only GET requests");
-    if (request.hasBody) return Error(400, "a request body is not allowed");
+    ScoreReply refusal = RefuseHttpRequest(request);
+    if (refusal.status != 0) return refusal;
     return HandleScoreRequest(store, prefix, request.path, request.query, request.key, expectedKey);
 }
