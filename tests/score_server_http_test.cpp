@@ -257,3 +257,42 @@ TEST(ScoreServerHttp, KeptAliveConnectionAnswersWithoutDelay) {
     EXPECT_LT(average, 5.0) << "ms a request";
     EXPECT_EQ(server.Stop(), 0);
 }
+
+// The request line and headers must be complete within --request-timeout of
+// the accept, or of the end of the previous reply on a kept-alive
+// connection, however steadily they trickle in.
+TEST(ScoreServerHttp, RequestHeadersHaveADeadline) {
+    constexpr double kDeadlineMs = 3000;
+    ScoreServer server({"--request-timeout", "3"});
+    ASSERT_TRUE(server.Running());
+    // A byte of an endless header every 2 s (each well within the 10 s idle time-out).
+    const auto trickle = [&](TlsClient& client, Clock::time_point from) {
+        const std::string text = "GET /scores/" + kTop + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+        for (size_t at = 0; MillisSince(from) < kDeadlineMs + 4000; ++at) {
+            if (!client.Send(at < text.size() ? text.substr(at, 1) : "s")) break;
+            if (client.ClosedByServer(2000)) break;
+        }
+        return MillisSince(from);
+    };
+    double fromAccept = 0;
+    std::thread fresh([&] {
+        TlsClient client;
+        const auto start = Clock::now();
+        if (client.Connect(server.port)) fromAccept = trickle(client, start);
+    });
+    // Kept alive: each request within the bound is answered, though the
+    // connection is older than it; then a trickle is cut off.
+    TlsClient client;
+    ASSERT_TRUE(client.Connect(server.port));
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        EXPECT_EQ(client.Request(ScoreGet(kTop, kTestScoreKey)).status, 200) << i;
+    }
+    const double fromReply = trickle(client, Clock::now());
+    fresh.join();
+    EXPECT_GE(fromAccept, kDeadlineMs - 100);
+    EXPECT_LT(fromAccept, kDeadlineMs + 2000);
+    EXPECT_GE(fromReply, kDeadlineMs - 100);
+    EXPECT_LT(fromReply, kDeadlineMs + 2000);
+    EXPECT_EQ(server.Stop(), 0);
+}

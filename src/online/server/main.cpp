@@ -4,7 +4,8 @@
 // The HTTP layer is libmicrohttpd: a pool of threads, each waiting on epoll
 // for its share of the connections, so a slow or idle client costs a socket
 // and a bounded buffer, never a thread. Each connection's memory (request
-// line and headers), its idle time and the number of connections in all and
+// line and headers), its idle time, the time its request line and headers
+// may take (request_deadlines.h) and the number of connections in all and
 // per client address are limited.
 #include <microhttpd.h>
 #include <netdb.h>
@@ -29,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "request_deadlines.h"
 #include "score_requests.h"
 #include "score_store.h"
 
@@ -40,6 +42,7 @@ struct Options {
     long maxConnections = 512;      // in all
     long maxPerAddress = 32;        // from one client address
     long timeout = 10;              // seconds a connection may stay silent
+    long requestTimeout = 10;       // seconds for a request line and headers
     long connectionMemory = 16384;  // bytes per connection for the request line and headers
 };
 
@@ -50,7 +53,7 @@ int Usage(const std::string& error) {
                  "                           [--host ADDR] [--port N (0: any free port)] [--port-file FILE]\n"
                  "                           [--prefix /scores] [--version NAME=VERSION]...\n"
                  "                           [--max-connections 512] [--max-per-address 32] [--timeout 10]\n"
-                 "                           [--connection-memory 16384]\n");
+                 "                           [--request-timeout 10] [--connection-memory 16384]\n");
     return 2;
 }
 
@@ -120,6 +123,7 @@ struct Service {
     ScoreStore store;
     std::mutex storeLock;
     std::string prefix, key;
+    RequestDeadlines* deadlines = nullptr;
 };
 
 // The library's messages only while starting (a certificate it cannot use, say);
@@ -140,17 +144,32 @@ struct PendingRequest {
 
 void* KeepTarget(void*, const char* uri, MHD_Connection*) { return new PendingRequest{uri}; }
 
-void RequestEnded(void*, MHD_Connection*, void** requestData, MHD_RequestTerminationCode) {
+// The reply has gone out (or the request failed): the next request's time starts.
+void RequestEnded(void* deadlines, MHD_Connection* connection, void** requestData, MHD_RequestTerminationCode) {
     delete static_cast<PendingRequest*>(*requestData);
     *requestData = nullptr;
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    if (info && info->socket_context)
+        static_cast<RequestDeadlines*>(deadlines)->ReplyEnded(
+            static_cast<RequestDeadlines::Connection*>(info->socket_context));
 }
 
-// Replies go out without waiting for more to send (no Nagle delay on a kept-alive connection).
-void ConnectionEvent(void*, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
-    if (code != MHD_CONNECTION_NOTIFY_STARTED) return;
+// Each connection is watched for its request's deadline from the accept until
+// the library closes it. Replies go out without waiting for more to send (no
+// Nagle delay on a kept-alive connection).
+void ConnectionEvent(void* deadlines, MHD_Connection* connection, void** socketData,
+                     MHD_ConnectionNotificationCode code) {
+    RequestDeadlines& watch = *static_cast<RequestDeadlines*>(deadlines);
+    if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+        if (*socketData) watch.Closed(static_cast<RequestDeadlines::Connection*>(*socketData));
+        *socketData = nullptr;
+        return;
+    }
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (!info) return;
     const int on = 1;
-    if (info) setsockopt(info->connect_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    setsockopt(info->connect_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    *socketData = watch.Opened(info->connect_fd);
 }
 
 std::string HeaderValue(MHD_Connection* connection, const char* name) {
@@ -208,6 +227,9 @@ MHD_Result Answer(void* serviceData, MHD_Connection* connection, const char* url
                       length.find_first_not_of('0') != std::string::npos;
     if (!pending->headersSeen) {
         pending->headersSeen = true;
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        if (info && info->socket_context)
+            service.deadlines->RequestArrived(static_cast<RequestDeadlines::Connection*>(info->socket_context));
         const ScoreReply refusal = RefuseHttpRequest(request);
         return refusal.status == 0 ? MHD_YES : Queue(connection, refusal);
     }
@@ -242,6 +264,8 @@ int main(int argc, char** argv) {
             if (!ParseLimit(v, 1, 100000, opt.maxPerAddress)) return Usage("bad --max-per-address (1 to 100000)");
         } else if (a == "--timeout") {
             if (!ParseLimit(v, 1, 3600, opt.timeout)) return Usage("bad --timeout (1 to 3600 seconds)");
+        } else if (a == "--request-timeout") {
+            if (!ParseLimit(v, 1, 3600, opt.requestTimeout)) return Usage("bad --request-timeout (1 to 3600 seconds)");
         } else if (a == "--connection-memory") {
             if (!ParseLimit(v, 4096, 1048576, opt.connectionMemory))
                 return Usage("bad --connection-memory (4096 to 1048576 bytes)");
@@ -273,6 +297,9 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    RequestDeadlines deadlines(std::chrono::seconds(opt.requestTimeout));
+    service.deadlines = &deadlines;
+
     // A pool of one is no pool: the library then runs the single thread by itself.
     const unsigned threads = static_cast<unsigned>(
         std::min<long>(std::clamp<long>(std::thread::hardware_concurrency(), 2, 8), opt.maxConnections));
@@ -287,8 +314,8 @@ int main(int argc, char** argv) {
         MHD_OPTION_HTTPS_MEM_CERT, cert.c_str(),
         MHD_OPTION_HTTPS_MEM_KEY, certKey.c_str(),
         MHD_OPTION_URI_LOG_CALLBACK, &KeepTarget, nullptr,
-        MHD_OPTION_NOTIFY_COMPLETED, &RequestEnded, nullptr,
-        MHD_OPTION_NOTIFY_CONNECTION, &ConnectionEvent, nullptr,
+        MHD_OPTION_NOTIFY_COMPLETED, &RequestEnded, &deadlines,
+        MHD_OPTION_NOTIFY_CONNECTION, &ConnectionEvent, &deadlines,
         // Last, as without a pool the list ends here.
         threads > 1 ? MHD_OPTION_THREAD_POOL_SIZE : MHD_OPTION_END, threads,
         MHD_OPTION_END);
@@ -307,6 +334,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     int received = 0;
     sigwait(&stopSignals, &received);
+    // No socket is shut down from here on; the library still reports each close.
+    deadlines.StopWatching();
     MHD_stop_daemon(daemon);  // closes the listening socket too
     return 0;
 }
