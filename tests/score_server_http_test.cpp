@@ -218,6 +218,37 @@ TEST(ScoreServerHttp, LimitsConnectionsPerAddressAndIdleTime) {
     EXPECT_EQ(server.Stop(), 0);
 }
 
+// Over the count in all a connection is not taken (it waits in the system's
+// queue) until one closes; then it is served.
+TEST(ScoreServerHttp, OverTheTotalLimitAConnectionWaitsForASlot) {
+    ScoreServer server({"--max-connections", "4"});
+    ASSERT_TRUE(server.Running());
+    std::vector<std::unique_ptr<TlsClient>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<TlsClient>());
+        ASSERT_TRUE(held.back()->Connect(server.port));
+    }
+    std::atomic<bool> answered{false};
+    double waitedMs = 0;
+    std::thread fifth([&] {
+        const auto start = Clock::now();
+        TlsClient client;
+        answered = client.Connect(server.port) && client.Request(ScoreGet(kTop, kTestScoreKey)).status == 200;
+        waitedMs = MillisSince(start);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(answered);
+    held.pop_back();
+    fifth.join();
+    EXPECT_TRUE(answered);
+    EXPECT_GE(waitedMs, 1400.0);
+    EXPECT_LT(waitedMs, 4000.0);
+    // (A pool thread at its share of the limit would keep the server from
+    // stopping until its idle time-out.)
+    held.clear();
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 TEST(ScoreServerHttp, HeaderFloodWithoutKeyIsCutOffInBoundedMemory) {
     ScoreServer server;
     ASSERT_TRUE(server.Running());

@@ -39,8 +39,10 @@ struct Options {
     std::string host = "127.0.0.1", db = "scores.db", cert, certKey, keyFile, portFile, prefix = "/scores";
     int port = 8443;
     std::vector<std::pair<std::string, std::string>> versions;
-    long maxConnections = 512;      // in all
-    long maxPerAddress = 32;        // from one client address
+    // A game holds one connection at a time; 64 addresses holding all they
+    // may still leave half the connections to everyone else.
+    long maxConnections = 1024;     // in all
+    long maxPerAddress = 8;         // from one client address
     long timeout = 10;              // seconds a connection may stay silent
     long requestTimeout = 10;       // seconds for a request line and headers
     long connectionMemory = 16384;  // bytes per connection for the request line and headers
@@ -52,7 +54,7 @@ int Usage(const std::string& error) {
                  "usage: varnol-score-server --cert FILE --cert-key FILE --key-file FILE [--db FILE]\n"
                  "                           [--host ADDR] [--port N (0: any free port)] [--port-file FILE]\n"
                  "                           [--prefix /scores] [--version NAME=VERSION]...\n"
-                 "                           [--max-connections 512] [--max-per-address 32] [--timeout 10]\n"
+                 "                           [--max-connections 1024] [--max-per-address 8] [--timeout 10]\n"
                  "                           [--request-timeout 10] [--connection-memory 16384]\n");
     return 2;
 }
