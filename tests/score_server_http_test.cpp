@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kAdd = "varnol_win.php?option=addscore&user=u&level=1.1&score=77&date=d&version=1.2&platform=w";
 const std::string kTop = "varnol_win.php?option=getscore&nbscore=10";
+const std::string kTitle = "name\nlevel\nscore\n";  // the top table's first row
 
 double MillisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -81,9 +82,9 @@ TEST(ScoreServerHttp, OnlyGetIsServedAndEveryErrorIsOneLine) {
         EXPECT_EQ(r.body.find('\n'), r.body.size() - 1) << c.what << ": " << r.body;
     }
     // None of them stored a score; a GET does.
-    EXPECT_EQ(Table(server), "");
+    EXPECT_EQ(Table(server), kTitle);
     EXPECT_EQ(Ask(server, ScoreGet(kAdd, key)).body, "ok\n");
-    EXPECT_EQ(Table(server), "u\n1.1\n77\n");
+    EXPECT_EQ(Table(server), kTitle + "u\n1.1\n77\n");
     EXPECT_EQ(server.Stop(), 0);  // stops cleanly (and, sanitized, without leaks)
 }
 
@@ -153,7 +154,7 @@ TEST(ScoreServerHttp, AmbiguousFramingIsRefusedAndTheConnectionClosed) {
         EXPECT_EQ(r.body.rfind("error: ", 0), 0u) << c.what << ": " << r.body;
         EXPECT_TRUE(client.ClosedByServer()) << c.what;
     }
-    EXPECT_EQ(Table(server), "");
+    EXPECT_EQ(Table(server), kTitle);
     // HTTP/1.0 needs no Host.
     EXPECT_EQ(Ask(server, "GET /scores/" + front + " HTTP/1.0\r\nX-Score-Key: " + kTestScoreKey + "\r\n\r\n").body,
               "ok\n");
@@ -194,7 +195,7 @@ TEST(ScoreServerHttp, SlowAndIdleClientsDoNotHoldTheService) {
     done = true;
     trickle.join();
     for (int fd : idle) close(fd);
-    EXPECT_EQ(Table(server), "u\n1.1\n77\nu\n1.1\n77\nu\n1.1\n77\n");
+    EXPECT_EQ(Table(server), kTitle + "u\n1.1\n77\nu\n1.1\n77\nu\n1.1\n77\n");
     EXPECT_EQ(server.Stop(), 0);
 }
 

@@ -70,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t lines = 0;
         for (char c : reply.body) lines += c == '\n';
         Check(lines % 2 == 0 || lines % 3 == 0);
+        // A top table begins with its title row.
+        if (path == "/scores/varnol_win.php") Check(reply.body.rfind("name\nlevel\nscore\n", 0) == 0);
     }
     // The table stays readable and holds no control bytes in its names.
     std::vector<ScoreRow> rows;

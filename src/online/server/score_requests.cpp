@@ -5,6 +5,8 @@
 
 namespace {
 constexpr size_t kMaxQuery = 2048;
+// The first row of every top table: a name, a level and a score heading.
+const char* const kTitleRow = "name\nlevel\nscore\n";
 
 struct FieldRule {
     const char* name;
@@ -104,7 +106,9 @@ ScoreReply GetScores(ScoreStore& store, const std::map<std::string, std::string>
     if (!RowCount(f, 10, count)) return Error(400, "nbscore not 1 to 100");
     std::vector<ScoreRow> rows;
     if (!store.TopScores(count, rows)) return Error(500, "storage failed");
-    ScoreReply reply;
+    // The game keeps a reply's first row out of sight (its row 0), so the
+    // table begins with a title row and the best score is the first shown.
+    ScoreReply reply{200, kTitleRow, false};
     for (const ScoreRow& r : rows) reply.body += r.user + "\n" + r.level + "\n" + std::to_string(r.score) + "\n";
     return reply;
 }
