@@ -43,43 +43,41 @@ Probes ProbeFor30Seconds(const ScoreServer& server) {
     return probes;
 }
 
-void ExpectServed(const char* what, const ScoreServer& server, const Probes& p, const SlowCrowd::Counts& crowd) {
+// The crowd against a server of its own, probed for 30 s: every probe is
+// answered within 2 s. Gives what the crowd saw.
+SlowCrowd::Counts ProbeThroughACrowd(const char* what, SlowCrowd::Mode mode, int intervalMs) {
+    ScoreServer server;
+    EXPECT_TRUE(server.Running());
+    if (!server.Running()) return {};
+    SlowCrowd crowd(server.port, 64, mode, intervalMs);
+    const Probes p = ProbeFor30Seconds(server);
+    const SlowCrowd::Counts counts = crowd.Stop();
     std::vector<double> ms = p.ms;
     std::sort(ms.begin(), ms.end());
     std::printf("%s: probes answered %d of %d; latency ms min %.1f median %.1f max %.1f; crowd held at most %d "
                 "connections, %d taken in all, %d refused, %d closed by the server, %d replies; server %ld KiB\n",
                 what, p.answered, p.sent, ms.empty() ? 0 : ms.front(), ms.empty() ? 0 : ms[ms.size() / 2],
-                ms.empty() ? 0 : ms.back(), crowd.mostHeld, crowd.handshakes, crowd.refused, crowd.closedByServer,
-                crowd.replies, server.ResidentKiB());
+                ms.empty() ? 0 : ms.back(), counts.mostHeld, counts.handshakes, counts.refused, counts.closedByServer,
+                counts.replies, server.ResidentKiB());
     EXPECT_EQ(p.answered, p.sent);
     for (double m : p.ms) EXPECT_LT(m, 2000.0);
     // The crowd did hold the server: several connections from each address.
-    EXPECT_GE(crowd.mostHeld, 64 * 4);
+    EXPECT_GE(counts.mostHeld, 64 * 4);
+    EXPECT_EQ(server.Stop(), 0);
+    return counts;
 }
 }  // namespace
 
 // Each connection trickles a byte of an endless header every 5 s: the
 // deadline closes it, and the crowd opens another at once.
 TEST(ScoreServerCrowd, TricklingFrom64AddressesLeavesTheServiceAnswering) {
-    ScoreServer server;
-    ASSERT_TRUE(server.Running());
-    SlowCrowd crowd(server.port, 64, SlowCrowd::Mode::kTrickle, 5000);
-    const Probes probes = ProbeFor30Seconds(server);
-    const SlowCrowd::Counts counts = crowd.Stop();
-    ExpectServed("trickle", server, probes, counts);
+    const SlowCrowd::Counts counts = ProbeThroughACrowd("trickle", SlowCrowd::Mode::kTrickle, 5000);
     EXPECT_GE(counts.closedByServer, counts.mostHeld);  // each cut off at its deadline
-    EXPECT_EQ(server.Stop(), 0);
 }
 
 // Each connection sends a complete request without a key every 3 s, within
 // every bound: only the limits keep room for others.
 TEST(ScoreServerCrowd, KeylessRequestsFrom64AddressesLeaveTheServiceAnswering) {
-    ScoreServer server;
-    ASSERT_TRUE(server.Running());
-    SlowCrowd crowd(server.port, 64, SlowCrowd::Mode::kKeylessRequests, 3000);
-    const Probes probes = ProbeFor30Seconds(server);
-    const SlowCrowd::Counts counts = crowd.Stop();
-    ExpectServed("keyless requests", server, probes, counts);
+    const SlowCrowd::Counts counts = ProbeThroughACrowd("keyless requests", SlowCrowd::Mode::kKeylessRequests, 3000);
     EXPECT_GT(counts.replies, counts.mostHeld);
-    EXPECT_EQ(server.Stop(), 0);
 }
