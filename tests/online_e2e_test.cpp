@@ -1,6 +1,7 @@
-// The whole program with the online scores: a game's score synced from the
-// score page lands in the table on the page and in Settings.dat, and a newer
-// version on the server makes the main menu flash the update note.
+// The whole program with the online scores: a sync from the score page shows
+// the server's best five, best first, and Settings.dat keeps them; a game's
+// score synced lands in the table, and a newer version on the server makes
+// the main menu flash the update note.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -40,12 +41,18 @@ std::string StateText(const std::string& line, const std::string& key) {
 }
 
 // Submits a score through the server's own interface, as another player would.
-void SeedScore(const ScoreServer& server, const std::string& user, int score) {
+void SeedScore(const ScoreServer& server, const std::string& user, const std::string& level, int score) {
     const std::string cmd = "curl -s -o /dev/null --cacert '" + server.CaFile() + "' -H 'X-Score-Key: " +
                             kTestScoreKey + "' '" + server.Address() + "/varnol_win.php?option=addscore&user=" +
-                            user + "&level=9.3&score=" + std::to_string(score) +
+                            user + "&level=" + level + "&score=" + std::to_string(score) +
                             "&date=01%20Jan%202026&version=1.2&platform=windows'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// Whether the frame drew this grid text at this column and row.
+bool DrewAt(const std::string& line, int column, int row, const std::string& text) {
+    return line.find("," + std::to_string(column) + "," + std::to_string(row) + ",\"" + text + "\"]") !=
+           std::string::npos;
 }
 // A fresh program folder with the online library and its settings (the test
 // key added).
@@ -159,10 +166,54 @@ TEST(OnlineEndToEnd, ASyncWithASlowServerRestsAndKeepsTheClockSane) {
     EXPECT_LT(cpu, 0.5 * 2 * kHoldMs / 1000.0) << cpu << " s of processor time in " << wall << " s";
 }
 
+// Six scores on the server, a sync with no score of the player's own: the
+// page's rows 1 to 5 are ranks 1 to 5, best first, and so is Settings.dat.
+TEST(OnlineEndToEnd, SyncShowsTheBestFiveFirst) {
+    ScoreServer server;
+    ASSERT_TRUE(server.Running());
+    struct Seed {
+        const char *name, *level;
+        int score;
+    };
+    const Seed best[] = {{"ACE", "9.3", 412800},  {"NOVA", "7.2", 268400}, {"VECTOR", "5.1", 154200},
+                         {"NEMO", "4.1", 99600},  {"QUASAR", "3.3", 61000}};
+    SeedScore(server, "ZED", "1.1", 1000);  // sixth
+    for (int i = 4; i >= 0; --i) SeedScore(server, best[i].name, best[i].level, best[i].score);
+
+    const std::string name = "online-best";
+    const std::filesystem::path dir =
+        OnlineProgramDir(name, "server = " + server.Address() + "\ncafile = " + server.CaFile() + "\n");
+    const int page = 10, sync = 20, back = 40, quit = 70;
+    const std::string script = std::string(kToTheMenu) + At(page, "press 32") + At(sync, "down 162") +
+                               At(sync + 2, "up 162") + At(back, "press 27") + At(quit, "press 27") +
+                               At(quit + 3, "press 89");
+    const ProgramRun run = RunProgramScript(script, name, quit + 50, false);
+    ASSERT_EQ(run.code, 0) << run.stderrText;
+    ASSERT_GT(run.frames.size(), static_cast<size_t>(back));
+    const std::string& synced = run.frames[back - 5];
+    EXPECT_NE(synced.find("\"SyncStatus\":\"Ready...\""), std::string::npos);  // fetched, nothing sent
+    std::string kept;
+    for (int rank = 1; rank <= 5; ++rank) {
+        const Seed& s = best[rank - 1];
+        const int row = 10 + rank;
+        EXPECT_TRUE(DrewAt(synced, 2, row, s.name)) << rank << "\n" << synced.substr(0, 3000);
+        EXPECT_TRUE(DrewAt(synced, 16, row, s.level)) << rank;
+        EXPECT_TRUE(DrewAt(synced, 23, row, EightDigits(std::to_string(s.score)))) << rank;
+        kept += std::string(s.name) + "\r\n" + s.level + "\r\n" + std::to_string(s.score) + "\r\n";
+    }
+    EXPECT_FALSE(DrewText(synced, "ZED"));
+    EXPECT_FALSE(DrewText(synced, "name"));
+
+    const std::string settings = FileText(dir / "Settings.dat");
+    EXPECT_NE(settings.find(kept), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("ZED"), std::string::npos);
+    EXPECT_EQ(settings.find("\r\nscore\r\n"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(OnlineEndToEnd, SyncFromTheScorePageAndUpdateNoteInTheMenu) {
     ScoreServer server({"--version", "varnol=1.3"});
     ASSERT_TRUE(server.Running());
-    SeedScore(server, "champion", 999999);  // takes row 0, which the page does not show
 
     namespace fs = std::filesystem;
     const std::string name = "online-e2e";
@@ -191,8 +242,7 @@ TEST(OnlineEndToEnd, SyncFromTheScorePageAndUpdateNoteInTheMenu) {
     // After the sync the page shows the score in the table's first shown row.
     const std::string& afterSync = run.frames[back - 5];
     EXPECT_NE(afterSync.find("\"SyncStatus\":\"Synced...\""), std::string::npos) << afterSync.substr(0, 3000);
-    EXPECT_TRUE(DrewText(afterSync, EightDigits(scoreText))) << afterSync.substr(0, 3000);
-    EXPECT_FALSE(DrewText(afterSync, "champion"));
+    EXPECT_TRUE(DrewAt(afterSync, 23, 11, EightDigits(scoreText))) << afterSync.substr(0, 3000);
 
     // Back in the menu, the update note flashes.
     bool note = false;
@@ -205,7 +255,6 @@ TEST(OnlineEndToEnd, SyncFromTheScorePageAndUpdateNoteInTheMenu) {
     const std::string level = std::to_string(static_cast<int>(StateNumber(inMenu, "Level"))) + "." +
                               std::to_string(static_cast<int>(StateNumber(inMenu, "Wave")));
     EXPECT_NE(settings.find(player + "\r\n" + level + "\r\n" + scoreText + "\r\nnoname\r\n"), std::string::npos);
-    EXPECT_EQ(settings.find("champion"), std::string::npos);
     EXPECT_EQ(settings.find(kTestScoreKey), std::string::npos);
     EXPECT_EQ(FileText(dir / "trace.jsonl").find(kTestScoreKey), std::string::npos);
     EXPECT_EQ(run.stderrText.find(kTestScoreKey), std::string::npos);

@@ -80,7 +80,7 @@ TEST(ScoreLibrary, TalksToTheServer) {
     EXPECT_EQ(r.lines, std::vector<std::string>{"ok"});
     r = lib.Run(2, "varnol_win.php?option=getscore&nbscore=10");
     EXPECT_EQ(r.state, 2);
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"ab cd", "3.2", "1200"}));
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"name", "level", "score", "ab cd", "3.2", "1200"}));
     r = lib.Run(2, "VersionCheck.php?option=getversion&nbscore=30");
     EXPECT_EQ(r.lines, (std::vector<std::string>{"varnol", "1.3"}));
 
@@ -166,7 +166,7 @@ TEST(ScoreLibrary, ServerOutlivesBrokenPeers) {
     Library lib;
     lib.Configure(server.Address(), kTestScoreKey, server.CaFile());
     EXPECT_EQ(lib.Run(1, kSubmission).state, 2);
-    EXPECT_EQ(lib.Run(2, "varnol_win.php?option=getscore&nbscore=10").lines.size(), 3u);
+    EXPECT_EQ(lib.Run(2, "varnol_win.php?option=getscore&nbscore=10").lines.size(), 6u);
 }
 
 // The game's own sync through the library found in the program's folder,
@@ -197,9 +197,9 @@ TEST(ScoreLibrary, GameSyncsThroughTheInstalledLibrary) {
     SyncStatus = "Ready...";
     SyncScores();
     EXPECT_EQ(SyncStatus, "Synced...");
-    EXPECT_EQ(OnlineNames[0], "ab cd");
-    EXPECT_EQ(OnlineLevels[0], "3.2");
-    EXPECT_EQ(OnlineScores[0], "1200");
+    EXPECT_EQ(OnlineNames[1], "ab cd");  // row 0 holds the reply's title row
+    EXPECT_EQ(OnlineLevels[1], "3.2");
+    EXPECT_EQ(OnlineScores[1], "1200");
     CheckForUpdate();
     EXPECT_EQ(UpdateMessage, "updated version 1.4 available");
 }

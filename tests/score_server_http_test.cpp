@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kAdd = "varnol_win.php?option=addscore&user=u&level=1.1&score=77&date=d&version=1.2&platform=w";
 const std::string kTop = "varnol_win.php?option=getscore&nbscore=10";
+const std::string kTitle = "name\nlevel\nscore\n";  // the top table's first row
 
 double MillisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -63,6 +64,10 @@ TEST(ScoreServerHttp, OnlyGetIsServedAndEveryErrorIsOneLine) {
         {"wrong key", ScoreGet(kAdd, "k3y-0f-15-charz"), 403},
         {"unknown path", ScoreGet("other.php?option=getscore", key), 404},
         {"malformed query", ScoreGet("varnol_win.php?option=getscore&junk", key), 400},
+        {"C1 control byte in the name",
+         ScoreGet("varnol_win.php?option=addscore&user=x%9B31mred&level=1.1&score=77&date=d&version=1.2&platform=w",
+                  key),
+         400},
     };
     for (const Case& c : cases) {
         const bool head = c.request.rfind("HEAD", 0) == 0;
@@ -77,9 +82,9 @@ TEST(ScoreServerHttp, OnlyGetIsServedAndEveryErrorIsOneLine) {
         EXPECT_EQ(r.body.find('\n'), r.body.size() - 1) << c.what << ": " << r.body;
     }
     // None of them stored a score; a GET does.
-    EXPECT_EQ(Table(server), "");
+    EXPECT_EQ(Table(server), kTitle);
     EXPECT_EQ(Ask(server, ScoreGet(kAdd, key)).body, "ok\n");
-    EXPECT_EQ(Table(server), "u\n1.1\n77\n");
+    EXPECT_EQ(Table(server), kTitle + "u\n1.1\n77\n");
     EXPECT_EQ(server.Stop(), 0);  // stops cleanly (and, sanitized, without leaks)
 }
 
@@ -120,6 +125,42 @@ TEST(ScoreServerHttp, OversizedRequestsGetTheirStatusAndAClosedConnection) {
     EXPECT_EQ(server.Stop(), 0);
 }
 
+// A request framed so that two readers could disagree on where it ends (a
+// second request hidden in its body), or HTTP/1.1 without Host: 400 and the
+// connection closed; neither it nor what follows it is stored.
+TEST(ScoreServerHttp, AmbiguousFramingIsRefusedAndTheConnectionClosed) {
+    ScoreServer server;
+    ASSERT_TRUE(server.Running());
+    const std::string front = "varnol_win.php?option=addscore&user=front&level=1.1&score=5&date=d&version=1.2&platform=w";
+    const std::string hidden = ScoreGet(kAdd, kTestScoreKey);
+    const std::string size = std::to_string(hidden.size());
+    struct Case {
+        const char* what;
+        std::string request;
+    };
+    const Case cases[] = {
+        {"Content-Length 0, then N",
+         ScoreGet(front, kTestScoreKey, "GET", "Content-Length: 0\r\nContent-Length: " + size + "\r\n") + hidden},
+        {"Content-Length N, then 0",
+         ScoreGet(front, kTestScoreKey, "GET", "Content-Length: " + size + "\r\nContent-Length: 0\r\n") + hidden},
+        {"Content-Length 0 twice", ScoreGet(front, kTestScoreKey, "GET", "Content-Length: 0\r\ncontent-length: 0\r\n")},
+        {"HTTP/1.1 without Host", "GET /scores/" + front + " HTTP/1.1\r\nX-Score-Key: " + kTestScoreKey + "\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        TlsClient client;
+        ASSERT_TRUE(client.Connect(server.port)) << c.what;
+        const HttpReply r = client.Request(c.request);
+        EXPECT_EQ(r.status, 400) << c.what << "\n" << r.head;
+        EXPECT_EQ(r.body.rfind("error: ", 0), 0u) << c.what << ": " << r.body;
+        EXPECT_TRUE(client.ClosedByServer()) << c.what;
+    }
+    EXPECT_EQ(Table(server), kTitle);
+    // HTTP/1.0 needs no Host.
+    EXPECT_EQ(Ask(server, "GET /scores/" + front + " HTTP/1.0\r\nX-Score-Key: " + kTestScoreKey + "\r\n\r\n").body,
+              "ok\n");
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 TEST(ScoreServerHttp, SlowAndIdleClientsDoNotHoldTheService) {
     // Room for every one of them, so all are held open at once.
     ScoreServer server({"--max-per-address", "400", "--max-connections", "1000"});
@@ -154,7 +195,7 @@ TEST(ScoreServerHttp, SlowAndIdleClientsDoNotHoldTheService) {
     done = true;
     trickle.join();
     for (int fd : idle) close(fd);
-    EXPECT_EQ(Table(server), "u\n1.1\n77\nu\n1.1\n77\nu\n1.1\n77\n");
+    EXPECT_EQ(Table(server), kTitle + "u\n1.1\n77\nu\n1.1\n77\nu\n1.1\n77\n");
     EXPECT_EQ(server.Stop(), 0);
 }
 
@@ -175,6 +216,37 @@ TEST(ScoreServerHttp, LimitsConnectionsPerAddressAndIdleTime) {
     EXPECT_LT(MillisSince(start), 4500.0);
     held.clear();
     EXPECT_EQ(Ask(server, ScoreGet(kTop, kTestScoreKey)).status, 200);
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+// Over the count in all a connection is not taken (it waits in the system's
+// queue) until one closes; then it is served.
+TEST(ScoreServerHttp, OverTheTotalLimitAConnectionWaitsForASlot) {
+    ScoreServer server({"--max-connections", "4"});
+    ASSERT_TRUE(server.Running());
+    std::vector<std::unique_ptr<TlsClient>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<TlsClient>());
+        ASSERT_TRUE(held.back()->Connect(server.port));
+    }
+    std::atomic<bool> answered{false};
+    double waitedMs = 0;
+    std::thread fifth([&] {
+        const auto start = Clock::now();
+        TlsClient client;
+        answered = client.Connect(server.port) && client.Request(ScoreGet(kTop, kTestScoreKey)).status == 200;
+        waitedMs = MillisSince(start);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(answered);
+    held.pop_back();
+    fifth.join();
+    EXPECT_TRUE(answered);
+    EXPECT_GE(waitedMs, 1400.0);
+    EXPECT_LT(waitedMs, 4000.0);
+    // (A pool thread at its share of the limit would keep the server from
+    // stopping until its idle time-out.)
+    held.clear();
     EXPECT_EQ(server.Stop(), 0);
 }
 
@@ -215,5 +287,44 @@ TEST(ScoreServerHttp, KeptAliveConnectionAnswersWithoutDelay) {
     const double average = MillisSince(start) / 200;
     EXPECT_EQ(ok, 200);
     EXPECT_LT(average, 5.0) << "ms a request";
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+// The request line and headers must be complete within --request-timeout of
+// the accept, or of the end of the previous reply on a kept-alive
+// connection, however steadily they trickle in.
+TEST(ScoreServerHttp, RequestHeadersHaveADeadline) {
+    constexpr double kDeadlineMs = 3000;
+    ScoreServer server({"--request-timeout", "3"});
+    ASSERT_TRUE(server.Running());
+    // A byte of an endless header every 2 s (each well within the 10 s idle time-out).
+    const auto trickle = [&](TlsClient& client, Clock::time_point from) {
+        const std::string text = "GET /scores/" + kTop + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+        for (size_t at = 0; MillisSince(from) < kDeadlineMs + 4000; ++at) {
+            if (!client.Send(at < text.size() ? text.substr(at, 1) : "s")) break;
+            if (client.ClosedByServer(2000)) break;
+        }
+        return MillisSince(from);
+    };
+    double fromAccept = 0;
+    std::thread fresh([&] {
+        TlsClient client;
+        const auto start = Clock::now();
+        if (client.Connect(server.port)) fromAccept = trickle(client, start);
+    });
+    // Kept alive: each request within the bound is answered, though the
+    // connection is older than it; then a trickle is cut off.
+    TlsClient client;
+    ASSERT_TRUE(client.Connect(server.port));
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        EXPECT_EQ(client.Request(ScoreGet(kTop, kTestScoreKey)).status, 200) << i;
+    }
+    const double fromReply = trickle(client, Clock::now());
+    fresh.join();
+    EXPECT_GE(fromAccept, kDeadlineMs - 100);
+    EXPECT_LT(fromAccept, kDeadlineMs + 2000);
+    EXPECT_GE(fromReply, kDeadlineMs - 100);
+    EXPECT_LT(fromReply, kDeadlineMs + 2000);
     EXPECT_EQ(server.Stop(), 0);
 }

@@ -34,8 +34,10 @@ TEST(ScoreServer, StoresAndRanksScores) {
     EXPECT_EQ(s.Add("ab%20cd", "300").body, "ok\n");
     EXPECT_EQ(s.Add("%E9t%E9", "900").status, 200);  // Latin-1 names come back byte for byte
     EXPECT_EQ(s.Add("late", "300").status, 200);      // a tie ranks after the earlier score
-    EXPECT_EQ(s.Top(), "\xe9t\xe9\n1.1\n900\nab cd\n1.1\n300\nlate\n1.1\n300\n");
-    EXPECT_EQ(s.Get("/scores/varnol_win.php", "option=getscore&nbscore=1").body, "\xe9t\xe9\n1.1\n900\n");
+    // A title row first (the game keeps the first row out of sight), then the best, best first.
+    EXPECT_EQ(s.Top(), "name\nlevel\nscore\n\xe9t\xe9\n1.1\n900\nab cd\n1.1\n300\nlate\n1.1\n300\n");
+    EXPECT_EQ(s.Get("/scores/varnol_win.php", "option=getscore&nbscore=1").body,
+              "name\nlevel\nscore\n\xe9t\xe9\n1.1\n900\n");
     EXPECT_TRUE(s.store.SetVersion("varnol", "1.3"));
     EXPECT_TRUE(s.store.SetVersion("varnol", "1.4"));
     EXPECT_EQ(s.Get("/scores/VersionCheck.php", "option=getversion&nbscore=30").body, "varnol\n1.4\n");
@@ -90,18 +92,18 @@ TEST(ScoreServer, BadRequestsGetErrorReplies) {
         EXPECT_EQ(r.body.rfind("error: ", 0), 0u) << c.what << ": " << r.body;
         EXPECT_EQ(r.body.find('\n'), r.body.size() - 1) << c.what;
     }
-    // Names of every byte: control bytes are refused, all others stored as sent.
+    // Names of every byte: control bytes (C0, DEL, C1) are refused, all others stored as sent.
     for (int b = 0; b < 256; ++b) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "%%%02X", b);
         const int status = s.Add(std::string("n") + hex, "1").status;
-        EXPECT_EQ(status, (b < 0x20 || b == 0x7f) ? 400 : 200) << b;
+        EXPECT_EQ(status, (b < 0x20 || (b >= 0x7f && b <= 0x9f)) ? 400 : 200) << b;
     }
     // SQL in a name is only a name.
     EXPECT_EQ(s.Add("x'%3B%20DROP%20TABLE%20scores%3B--", "5000").status, 200);
     const std::string top = s.Top();
-    EXPECT_EQ(top.rfind("x'; DROP TABLE scores;--\n1.1\n5000\nfirst\n1.1\n100\n", 0), 0u) << top;
-    EXPECT_EQ(table, "first\n1.1\n100\n");
+    EXPECT_EQ(top.rfind("name\nlevel\nscore\nx'; DROP TABLE scores;--\n1.1\n5000\nfirst\n1.1\n100\n", 0), 0u) << top;
+    EXPECT_EQ(table, "name\nlevel\nscore\nfirst\n1.1\n100\n");
 }
 
 TEST(ScoreServer, DatabaseOnDiskUsesWriteAheadLog) {

@@ -69,6 +69,7 @@ public:
     // Connects and completes the secure handshake.
     bool Connect(int port, int timeoutMs = 5000) {
         Close();
+        timeoutMs_ = timeoutMs;
         fd_ = ConnectLoopback(port, timeoutMs);
         if (fd_ < 0) return false;
         ssl_ = SSL_new(ctx_);
@@ -115,22 +116,36 @@ public:
         return Send(request) ? Read(head) : HttpReply();
     }
     // True when the server closes the connection (end of stream or reset)
-    // before the read time-out; whatever it still sends is dropped.
-    bool ClosedByServer() {
+    // before the read time-out, or within waitMs when given; whatever it
+    // still sends is dropped.
+    bool ClosedByServer(int waitMs = 0) {
+        if (waitMs > 0) SetReadTimeout(waitMs);
         buffer_.clear();
-        for (int reads = 0; reads < 1000; ++reads)
-            if (!Fill()) return !timedOut_;
-        return false;
+        bool closed = false;
+        for (int reads = 0; reads < 1000; ++reads) {
+            if (!Fill()) {
+                closed = !timedOut_;
+                break;
+            }
+        }
+        if (waitMs > 0) SetReadTimeout(timeoutMs_);
+        return closed;
     }
 
 private:
+    void SetReadTimeout(int ms) {
+        timeval tv{ms / 1000, (ms % 1000) * 1000};
+        if (fd_ >= 0) setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    }
     bool Fill() {
         char chunk[16384];
         timedOut_ = false;
         const int n = ssl_ ? SSL_read(ssl_, chunk, sizeof chunk) : 0;
         if (n <= 0) {
-            timedOut_ = ssl_ && SSL_get_error(ssl_, n) == SSL_ERROR_SYSCALL &&
-                        (errno == EAGAIN || errno == EWOULDBLOCK);
+            // The read time-out shows as a read to retry, or as the system's EAGAIN.
+            const int error = ssl_ ? SSL_get_error(ssl_, n) : SSL_ERROR_NONE;
+            timedOut_ = error == SSL_ERROR_WANT_READ ||
+                        (error == SSL_ERROR_SYSCALL && (errno == EAGAIN || errno == EWOULDBLOCK));
             ERR_clear_error();
             return false;
         }
@@ -139,7 +154,7 @@ private:
     }
     SSL_CTX* ctx_;
     SSL* ssl_ = nullptr;
-    int fd_ = -1;
+    int fd_ = -1, timeoutMs_ = 5000;
     std::string buffer_;
     bool timedOut_ = false;
 };

@@ -126,13 +126,16 @@ int main(int argc, char** argv) {
                               ? client.Request(ScoreGet("varnol_win.php?option=getscore&nbscore=100", kTestScoreKey))
                               : HttpReply();
     server.Stop();
+    // Its title row first, then the scores.
+    const std::string title = "name\nlevel\nscore\n";
     std::vector<long long> shown;
-    for (size_t at = 0, line = 0; at < top.body.size(); ++line) {
+    for (size_t at = title.size(), line = 0; at < top.body.size(); ++line) {
         const size_t end = top.body.find('\n', at);
         if (line % 3 == 2) shown.push_back(std::atoll(top.body.substr(at, end - at).c_str()));
         at = end + 1;
     }
-    const bool ordered = shown.size() == 100 && std::is_sorted(shown.rbegin(), shown.rend());
+    const bool ordered = top.body.rfind(title, 0) == 0 && shown.size() == 100 &&
+                         std::is_sorted(shown.rbegin(), shown.rend());
 
     sqlite3* db = nullptr;
     std::set<std::pair<std::string, long long>> stored;

@@ -4,12 +4,14 @@
 // The HTTP layer is libmicrohttpd: a pool of threads, each waiting on epoll
 // for its share of the connections, so a slow or idle client costs a socket
 // and a bounded buffer, never a thread. Each connection's memory (request
-// line and headers), its idle time and the number of connections in all and
+// line and headers), its idle time, the time its request line and headers
+// may take (request_deadlines.h) and the number of connections in all and
 // per client address are limited.
 #include <microhttpd.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <strings.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "request_deadlines.h"
 #include "score_requests.h"
 #include "score_store.h"
 
@@ -36,9 +39,12 @@ struct Options {
     std::string host = "127.0.0.1", db = "scores.db", cert, certKey, keyFile, portFile, prefix = "/scores";
     int port = 8443;
     std::vector<std::pair<std::string, std::string>> versions;
-    long maxConnections = 512;      // in all
-    long maxPerAddress = 32;        // from one client address
+    // A game holds one connection at a time; 64 addresses holding all they
+    // may still leave half the connections to everyone else.
+    long maxConnections = 1024;     // in all
+    long maxPerAddress = 8;         // from one client address
     long timeout = 10;              // seconds a connection may stay silent
+    long requestTimeout = 10;       // seconds for a request line and headers
     long connectionMemory = 16384;  // bytes per connection for the request line and headers
 };
 
@@ -48,8 +54,8 @@ int Usage(const std::string& error) {
                  "usage: varnol-score-server --cert FILE --cert-key FILE --key-file FILE [--db FILE]\n"
                  "                           [--host ADDR] [--port N (0: any free port)] [--port-file FILE]\n"
                  "                           [--prefix /scores] [--version NAME=VERSION]...\n"
-                 "                           [--max-connections 512] [--max-per-address 32] [--timeout 10]\n"
-                 "                           [--connection-memory 16384]\n");
+                 "                           [--max-connections 1024] [--max-per-address 8] [--timeout 10]\n"
+                 "                           [--request-timeout 10] [--connection-memory 16384]\n");
     return 2;
 }
 
@@ -119,6 +125,7 @@ struct Service {
     ScoreStore store;
     std::mutex storeLock;
     std::string prefix, key;
+    RequestDeadlines* deadlines = nullptr;
 };
 
 // The library's messages only while starting (a certificate it cannot use, say);
@@ -139,17 +146,32 @@ struct PendingRequest {
 
 void* KeepTarget(void*, const char* uri, MHD_Connection*) { return new PendingRequest{uri}; }
 
-void RequestEnded(void*, MHD_Connection*, void** requestData, MHD_RequestTerminationCode) {
+// The reply has gone out (or the request failed): the next request's time starts.
+void RequestEnded(void* deadlines, MHD_Connection* connection, void** requestData, MHD_RequestTerminationCode) {
     delete static_cast<PendingRequest*>(*requestData);
     *requestData = nullptr;
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    if (info && info->socket_context)
+        static_cast<RequestDeadlines*>(deadlines)->ReplyEnded(
+            static_cast<RequestDeadlines::Connection*>(info->socket_context));
 }
 
-// Replies go out without waiting for more to send (no Nagle delay on a kept-alive connection).
-void ConnectionEvent(void*, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
-    if (code != MHD_CONNECTION_NOTIFY_STARTED) return;
+// Each connection is watched for its request's deadline from the accept until
+// the library closes it. Replies go out without waiting for more to send (no
+// Nagle delay on a kept-alive connection).
+void ConnectionEvent(void* deadlines, MHD_Connection* connection, void** socketData,
+                     MHD_ConnectionNotificationCode code) {
+    RequestDeadlines& watch = *static_cast<RequestDeadlines*>(deadlines);
+    if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+        if (*socketData) watch.Closed(static_cast<RequestDeadlines::Connection*>(*socketData));
+        *socketData = nullptr;
+        return;
+    }
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (!info) return;
     const int on = 1;
-    if (info) setsockopt(info->connect_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    setsockopt(info->connect_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    *socketData = watch.Opened(info->connect_fd);
 }
 
 std::string HeaderValue(MHD_Connection* connection, const char* name) {
@@ -166,40 +188,59 @@ bool HasHeader(MHD_Connection* connection, const char* name) {
     return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name) != nullptr;
 }
 
-// A request without a body is answered once it is complete, which keeps the
-// connection open for the next; one that announces a body is answered at
-// once, without reading the body, and its connection closed after the reply.
+MHD_Result CountLengthFields(void* count, MHD_ValueKind, const char* name, const char*) {
+    if (strcasecmp(name, MHD_HTTP_HEADER_CONTENT_LENGTH) == 0) ++*static_cast<int*>(count);
+    return MHD_YES;
+}
+
+MHD_Result Queue(MHD_Connection* connection, const ScoreReply& reply) {
+    MHD_Response* response = MHD_create_response_from_buffer(reply.body.size(),
+                                                             const_cast<char*>(reply.body.data()),
+                                                             MHD_RESPMEM_MUST_COPY);
+    if (!response) return MHD_NO;
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=iso-8859-1");
+    if (reply.status == 405) MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET");
+    if (reply.close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+// A request is first seen once its headers are complete: what can be refused
+// then is answered at once (a body is not read, and a refused frame or body
+// closes the connection); the rest is answered once the request is complete,
+// which keeps the connection open for the next.
 MHD_Result Answer(void* serviceData, MHD_Connection* connection, const char* url, const char* method,
-                  const char*, const char*, size_t* uploadSize, void** requestData) {
+                  const char* version, const char*, size_t* uploadSize, void** requestData) {
     Service& service = *static_cast<Service*>(serviceData);
     PendingRequest* pending = static_cast<PendingRequest*>(*requestData);
     if (!pending) return MHD_NO;
     ScoreHttpRequest request;
+    request.version = version;
     request.method = method;
     request.path = url;
     const size_t mark = pending->target.find('?');
     if (mark != std::string::npos) request.query = pending->target.substr(mark + 1);
     request.key = HeaderValue(connection, "X-Score-Key");
+    request.hasHost = HasHeader(connection, MHD_HTTP_HEADER_HOST);
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountLengthFields, &request.lengthFields);
     const std::string length = HeaderValue(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
     request.hasBody = *uploadSize > 0 || HasHeader(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING) ||
                       length.find_first_not_of('0') != std::string::npos;
-    if (!pending->headersSeen && !request.hasBody) {
+    if (!pending->headersSeen) {
         pending->headersSeen = true;
-        return MHD_YES;
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        if (info && info->socket_context)
+            service.deadlines->RequestArrived(static_cast<RequestDeadlines::Connection*>(info->socket_context));
+        const ScoreReply refusal = RefuseHttpRequest(request);
+        return refusal.status == 0 ? MHD_YES : Queue(connection, refusal);
     }
     ScoreReply reply;
     {
         std::lock_guard<std::mutex> hold(service.storeLock);
         reply = AnswerScoreHttpRequest(service.store, service.prefix, request, service.key);
     }
-    MHD_Response* response = MHD_create_response_from_buffer(reply.body.size(), reply.body.data(),
-                                                             MHD_RESPMEM_MUST_COPY);
-    if (!response) return MHD_NO;
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=iso-8859-1");
-    if (reply.status == 405) MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET");
-    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
-    MHD_destroy_response(response);
-    return queued;
+    return Queue(connection, reply);
 }
 }  // namespace
 
@@ -225,6 +266,8 @@ int main(int argc, char** argv) {
             if (!ParseLimit(v, 1, 100000, opt.maxPerAddress)) return Usage("bad --max-per-address (1 to 100000)");
         } else if (a == "--timeout") {
             if (!ParseLimit(v, 1, 3600, opt.timeout)) return Usage("bad --timeout (1 to 3600 seconds)");
+        } else if (a == "--request-timeout") {
+            if (!ParseLimit(v, 1, 3600, opt.requestTimeout)) return Usage("bad --request-timeout (1 to 3600 seconds)");
         } else if (a == "--connection-memory") {
             if (!ParseLimit(v, 4096, 1048576, opt.connectionMemory))
                 return Usage("bad --connection-memory (4096 to 1048576 bytes)");
@@ -256,6 +299,9 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    RequestDeadlines deadlines(std::chrono::seconds(opt.requestTimeout));
+    service.deadlines = &deadlines;
+
     // A pool of one is no pool: the library then runs the single thread by itself.
     const unsigned threads = static_cast<unsigned>(
         std::min<long>(std::clamp<long>(std::thread::hardware_concurrency(), 2, 8), opt.maxConnections));
@@ -270,8 +316,8 @@ int main(int argc, char** argv) {
         MHD_OPTION_HTTPS_MEM_CERT, cert.c_str(),
         MHD_OPTION_HTTPS_MEM_KEY, certKey.c_str(),
         MHD_OPTION_URI_LOG_CALLBACK, &KeepTarget, nullptr,
-        MHD_OPTION_NOTIFY_COMPLETED, &RequestEnded, nullptr,
-        MHD_OPTION_NOTIFY_CONNECTION, &ConnectionEvent, nullptr,
+        MHD_OPTION_NOTIFY_COMPLETED, &RequestEnded, &deadlines,
+        MHD_OPTION_NOTIFY_CONNECTION, &ConnectionEvent, &deadlines,
         // Last, as without a pool the list ends here.
         threads > 1 ? MHD_OPTION_THREAD_POOL_SIZE : MHD_OPTION_END, threads,
         MHD_OPTION_END);
@@ -290,6 +336,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     int received = 0;
     sigwait(&stopSignals, &received);
+    // No socket is shut down from here on; the library still reports each close.
+    deadlines.StopWatching();
     MHD_stop_daemon(daemon);  // closes the listening socket too
     return 0;
 }

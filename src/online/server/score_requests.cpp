@@ -5,18 +5,20 @@
 
 namespace {
 constexpr size_t kMaxQuery = 2048;
+// The first row of every top table: a name, a level and a score heading.
+const char* const kTitleRow = "name\nlevel\nscore\n";
 
 struct FieldRule {
     const char* name;
     size_t maxLength;
-    bool latin1;  // bytes from 128 up allowed (player names)
+    bool latin1;  // bytes from 0xA0 up allowed (player names)
 };
 const FieldRule kScoreFields[] = {
     {"user", 32, true},    {"level", 12, false},   {"score", 10, false},
     {"date", 20, false},   {"version", 16, false}, {"platform", 16, false},
 };
 
-ScoreReply Error(int status, const std::string& reason) { return {status, "error: " + reason + "\n"}; }
+ScoreReply Error(int status, const std::string& reason) { return {status, "error: " + reason + "\n", false}; }
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -38,10 +40,11 @@ bool IsLevelText(const std::string& s) {
     return dot != std::string::npos && AllDigits(s.substr(0, dot)) && AllDigits(s.substr(dot + 1));
 }
 
-// Control bytes would break the reply's lines; other bytes from 128 up only in names.
+// Control bytes (C0, DEL and, as the replies are ISO-8859-1, C1) would break
+// the reply's lines or drive a terminal; the other bytes from 128 up only in names.
 const char* CheckBytes(const std::string& s, bool latin1) {
     for (unsigned char c : s) {
-        if (c < 0x20 || c == 0x7f) return "holds a control character";
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return "holds a control character";
         if (c >= 0x80 && !latin1) return "holds a byte outside ASCII";
     }
     return nullptr;
@@ -103,7 +106,9 @@ ScoreReply GetScores(ScoreStore& store, const std::map<std::string, std::string>
     if (!RowCount(f, 10, count)) return Error(400, "nbscore not 1 to 100");
     std::vector<ScoreRow> rows;
     if (!store.TopScores(count, rows)) return Error(500, "storage failed");
-    ScoreReply reply;
+    // The game keeps a reply's first row out of sight (its row 0), so the
+    // table begins with a title row and the best score is the first shown.
+    ScoreReply reply{200, kTitleRow, false};
     for (const ScoreRow& r : rows) reply.body += r.user + "\n" + r.level + "\n" + std::to_string(r.score) + "\n";
     return reply;
 }
@@ -178,9 +183,21 @@ ScoreReply HandleScoreRequest(ScoreStore& store, const std::string& prefix, cons
     return Error(400, "unknown option");
 }
 
+ScoreReply RefuseHttpRequest(const ScoreHttpRequest& request) {
+    ScoreReply reply{0, std::string(), false};
+    if (request.lengthFields > 1) reply = Error(400, "more than one Content-Length");
+    else if (request.version == "HTTP/1.1" && !request.hasHost) reply = Error(400, "no Host header");
+    else if (request.method != "GET") reply = Error(405, "only GET requests");
+    else if (request.hasBody) reply = Error(400, "a request body is not allowed");
+    // A body is never read, and after an ambiguous frame there is no telling
+    // where the next request would start.
+    reply.close = reply.status == 400 || (reply.status != 0 && request.hasBody);
+    return reply;
+}
+
 ScoreReply AnswerScoreHttpRequest(ScoreStore& store, const std::string& prefix, const ScoreHttpRequest& request,
                                   const std::string& expectedKey) {
-    if (request.method != "GET") return Error(405, "only GET requests");
-    if (request.hasBody) return Error(400, "a request body is not allowed");
+    ScoreReply refusal = RefuseHttpRequest(request);
+    if (refusal.status != 0) return refusal;
     return HandleScoreRequest(store, prefix, request.path, request.query, request.key, expectedKey);
 }

@@ -11,6 +11,7 @@
 struct ScoreReply {
     int status = 200;
     std::string body;
+    bool close = false;  // the connection is closed after this reply
 };
 
 // Splits "a=1&b=2" and percent-decodes the values. False, with a reason, for
@@ -23,15 +24,24 @@ ScoreReply HandleScoreRequest(ScoreStore& store, const std::string& prefix, cons
                               const std::string& query, const std::string& givenKey,
                               const std::string& expectedKey);
 
-// A request as the HTTP layer hands it over: `path` decoded, `query` raw (the
-// part after "?"), `key` the X-Score-Key header, `hasBody` when it announced
-// a body (a length above zero or a transfer coding).
+// A request as the HTTP layer hands it over: `version` as on the request line
+// ("HTTP/1.1"), `path` decoded, `query` raw (the part after "?"), `key` the
+// X-Score-Key header, `hasHost` when a Host header came, `lengthFields` the
+// number of Content-Length headers, `hasBody` when it announced a body (a
+// length above zero or a transfer coding).
 struct ScoreHttpRequest {
-    std::string method, path, query, key;
+    std::string version, method, path, query, key;
+    bool hasHost = false;
+    int lengthFields = 0;
     bool hasBody = false;
 };
 
-// Only GET is served: any other method gets 405 (and stores nothing), a
-// request body 400; the rest goes on to HandleScoreRequest.
+// What can be refused once the headers are in: a message framed ambiguously
+// (more than one Content-Length) or HTTP/1.1 without Host gets 400; any
+// method but GET 405 (and stores nothing); a request body 400. A refusal of
+// the framing or of a body closes the connection. Status 0 when none applies.
+ScoreReply RefuseHttpRequest(const ScoreHttpRequest& request);
+
+// RefuseHttpRequest, then HandleScoreRequest.
 ScoreReply AnswerScoreHttpRequest(ScoreStore& store, const std::string& prefix, const ScoreHttpRequest& request,
                                   const std::string& expectedKey);
