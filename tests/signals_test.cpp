@@ -62,6 +62,12 @@ TEST(Signals, EndTheGameWithoutSavingItsSettings) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            // As from a terminal: a runner started in the background may
+            // ignore SIGINT (or block signals), and a child inherits that.
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
             const int out = ::open((dir / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) ::_exit(126);
             ::execl(exe.c_str(), exe.c_str(), "-w", static_cast<char*>(nullptr));
