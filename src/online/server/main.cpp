@@ -216,29 +216,32 @@ MHD_Result Answer(void* serviceData, MHD_Connection* connection, const char* url
     PendingRequest* pending = static_cast<PendingRequest*>(*requestData);
     if (!pending) return MHD_NO;
     ScoreHttpRequest request;
-    request.version = version;
-    request.method = method;
     request.path = url;
     const size_t mark = pending->target.find('?');
     if (mark != std::string::npos) request.query = pending->target.substr(mark + 1);
     request.key = HeaderValue(connection, "X-Score-Key");
-    request.hasHost = HasHeader(connection, MHD_HTTP_HEADER_HOST);
-    MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountLengthFields, &request.lengthFields);
-    const std::string length = HeaderValue(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
-    request.hasBody = *uploadSize > 0 || HasHeader(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING) ||
-                      length.find_first_not_of('0') != std::string::npos;
     if (!pending->headersSeen) {
         pending->headersSeen = true;
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         if (info && info->socket_context)
             service.deadlines->RequestArrived(static_cast<RequestDeadlines::Connection*>(info->socket_context));
+        request.version = version;
+        request.method = method;
+        request.hasHost = HasHeader(connection, MHD_HTTP_HEADER_HOST);
+        MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountLengthFields, &request.lengthFields);
+        const std::string length = HeaderValue(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        request.hasBody = *uploadSize > 0 || HasHeader(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING) ||
+                          length.find_first_not_of('0') != std::string::npos;
         const ScoreReply refusal = RefuseHttpRequest(request);
         return refusal.status == 0 ? MHD_YES : Queue(connection, refusal);
     }
+    // Complete, and nothing refused it once its headers were in (a request
+    // that announces no body has none to add).
     ScoreReply reply;
     {
         std::lock_guard<std::mutex> hold(service.storeLock);
-        reply = AnswerScoreHttpRequest(service.store, service.prefix, request, service.key);
+        reply = HandleScoreRequest(service.store, service.prefix, request.path, request.query, request.key,
+                                   service.key);
     }
     return Queue(connection, reply);
 }
