@@ -126,8 +126,9 @@ TEST(ScoreServerHttp, OversizedRequestsGetTheirStatusAndAClosedConnection) {
 }
 
 // A request framed so that two readers could disagree on where it ends (a
-// second request hidden in its body), or HTTP/1.1 without Host: 400 and the
-// connection closed; neither it nor what follows it is stored.
+// second request hidden in its body), more than one Host (in any version),
+// or HTTP/1.1 without Host: 400 and the connection closed; neither it nor
+// what follows it is stored.
 TEST(ScoreServerHttp, AmbiguousFramingIsRefusedAndTheConnectionClosed) {
     ScoreServer server;
     ASSERT_TRUE(server.Running());
@@ -145,6 +146,10 @@ TEST(ScoreServerHttp, AmbiguousFramingIsRefusedAndTheConnectionClosed) {
          ScoreGet(front, kTestScoreKey, "GET", "Content-Length: " + size + "\r\nContent-Length: 0\r\n") + hidden},
         {"Content-Length 0 twice", ScoreGet(front, kTestScoreKey, "GET", "Content-Length: 0\r\ncontent-length: 0\r\n")},
         {"HTTP/1.1 without Host", "GET /scores/" + front + " HTTP/1.1\r\nX-Score-Key: " + kTestScoreKey + "\r\n\r\n"},
+        {"Host twice", ScoreGet(front, kTestScoreKey, "GET", "Host: 127.0.0.1\r\n")},
+        {"two different Hosts", ScoreGet(front, kTestScoreKey, "GET", "host: scores.example.net\r\n")},
+        {"HTTP/1.0 with two Hosts", "GET /scores/" + front + " HTTP/1.0\r\nHost: a\r\nHost: b\r\nX-Score-Key: " +
+                                        kTestScoreKey + "\r\n\r\n"},
     };
     for (const Case& c : cases) {
         TlsClient client;

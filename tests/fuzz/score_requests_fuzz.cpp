@@ -1,8 +1,8 @@
 // Fuzzes the score server's request handling: the input is a path, a raw
 // query, a key, a method (empty: GET), a body and the framing (its first
 // byte: bit 0 no Host, bits 1-2 the number of Content-Length headers, bit 3
-// HTTP/1.0; empty: one of each, HTTP/1.1), separated by line breaks, all
-// against one store in memory.
+// HTTP/1.0, bit 4 one Host more; empty: one of each, HTTP/1.1), separated by
+// line breaks, all against one store in memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.path = path;
     request.query = parts[1];
     request.key = key;
-    request.hasHost = !(framing & 1);
+    request.hostFields = (framing & 1 ? 0 : 1) + (framing & 16 ? 1 : 0);
     request.lengthFields = static_cast<int>((framing >> 1) & 3);
     request.hasBody = !parts[4].empty();
     std::vector<ScoreRow> before;
@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ScoreReply reply = AnswerScoreHttpRequest(*store, "/scores", request, kKey);
     // Errors are one line; only a well-framed GET without a body may change
     // the table, and only a refused frame or body closes the connection.
-    const bool badFrame = request.lengthFields > 1 || (request.version == "HTTP/1.1" && !request.hasHost);
+    const bool badFrame = request.lengthFields > 1 || request.hostFields > 1 ||
+                          (request.version == "HTTP/1.1" && request.hostFields == 0);
     const bool refused = badFrame || request.method != "GET" || request.hasBody;
     if (badFrame) Check(reply.status == 400);
     else if (request.method != "GET") Check(reply.status == 405);

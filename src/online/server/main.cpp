@@ -188,8 +188,15 @@ bool HasHeader(MHD_Connection* connection, const char* name) {
     return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name) != nullptr;
 }
 
-MHD_Result CountLengthFields(void* count, MHD_ValueKind, const char* name, const char*) {
-    if (strcasecmp(name, MHD_HTTP_HEADER_CONTENT_LENGTH) == 0) ++*static_cast<int*>(count);
+// How many Host and how many Content-Length headers came: more than one of
+// either leaves the request ambiguous.
+struct FramingFields {
+    int host = 0, length = 0;
+};
+MHD_Result CountFramingFields(void* fields, MHD_ValueKind, const char* name, const char*) {
+    FramingFields& count = *static_cast<FramingFields*>(fields);
+    if (strcasecmp(name, MHD_HTTP_HEADER_HOST) == 0) ++count.host;
+    else if (strcasecmp(name, MHD_HTTP_HEADER_CONTENT_LENGTH) == 0) ++count.length;
     return MHD_YES;
 }
 
@@ -227,8 +234,10 @@ MHD_Result Answer(void* serviceData, MHD_Connection* connection, const char* url
             service.deadlines->RequestArrived(static_cast<RequestDeadlines::Connection*>(info->socket_context));
         request.version = version;
         request.method = method;
-        request.hasHost = HasHeader(connection, MHD_HTTP_HEADER_HOST);
-        MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountLengthFields, &request.lengthFields);
+        FramingFields framing;
+        MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountFramingFields, &framing);
+        request.hostFields = framing.host;
+        request.lengthFields = framing.length;
         const std::string length = HeaderValue(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
         request.hasBody = *uploadSize > 0 || HasHeader(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING) ||
                           length.find_first_not_of('0') != std::string::npos;

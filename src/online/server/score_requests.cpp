@@ -186,7 +186,8 @@ ScoreReply HandleScoreRequest(ScoreStore& store, const std::string& prefix, cons
 ScoreReply RefuseHttpRequest(const ScoreHttpRequest& request) {
     ScoreReply reply{0, std::string(), false};
     if (request.lengthFields > 1) reply = Error(400, "more than one Content-Length");
-    else if (request.version == "HTTP/1.1" && !request.hasHost) reply = Error(400, "no Host header");
+    else if (request.hostFields > 1) reply = Error(400, "more than one Host header");
+    else if (request.version == "HTTP/1.1" && request.hostFields == 0) reply = Error(400, "no Host header");
     else if (request.method != "GET") reply = Error(405, "only GET requests");
     else if (request.hasBody) reply = Error(400, "a request body is not allowed");
     // A body is never read, and after an ambiguous frame there is no telling

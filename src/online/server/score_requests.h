@@ -26,18 +26,19 @@ ScoreReply HandleScoreRequest(ScoreStore& store, const std::string& prefix, cons
 
 // A request as the HTTP layer hands it over: `version` as on the request line
 // ("HTTP/1.1"), `path` decoded, `query` raw (the part after "?"), `key` the
-// X-Score-Key header, `hasHost` when a Host header came, `lengthFields` the
-// number of Content-Length headers, `hasBody` when it announced a body (a
-// length above zero or a transfer coding).
+// X-Score-Key header, `hostFields` and `lengthFields` the number of Host and
+// of Content-Length headers, `hasBody` when it announced a body (a length
+// above zero or a transfer coding).
 struct ScoreHttpRequest {
     std::string version, method, path, query, key;
-    bool hasHost = false;
+    int hostFields = 0;
     int lengthFields = 0;
     bool hasBody = false;
 };
 
 // What can be refused once the headers are in: a message framed ambiguously
-// (more than one Content-Length) or HTTP/1.1 without Host gets 400; any
+// (more than one Content-Length), one with more than one Host, or HTTP/1.1
+// without Host gets 400; any
 // method but GET 405 (and stores nothing); a request body 400. A refusal of
 // the framing or of a body closes the connection. Status 0 when none applies.
 ScoreReply RefuseHttpRequest(const ScoreHttpRequest& request);
