@@ -42,6 +42,17 @@ std::string RequestFor(int i) {
     }
 }
 
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to, "usage: varnol-score-load [--requests 20000] [--connections 64] [--server EXE] "
+                     "[-- SERVER ARGS...]\n");
+}
+
+int Usage(const std::string& error) {
+    std::fprintf(stderr, "varnol-score-load: %s\n", error.c_str());
+    PrintUsage(stderr);
+    return 2;
+}
+
 double Percentile(std::vector<double>& sorted, double p) {
     if (sorted.empty()) return 0;
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))];
@@ -55,22 +66,20 @@ int main(int argc, char** argv) {
     bool ownArgs = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            PrintUsage(stdout);
+            return 0;
+        }
         if (a == "--") {
             ownArgs = true;
             serverArgs.assign(argv + i + 1, argv + argc);
             break;
         }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "missing value after %s\n", a.c_str());
-            return 2;
-        }
+        if (i + 1 >= argc) return Usage("missing value after " + a);
         if (a == "--requests") requests = std::max(1, std::atoi(argv[++i]));
         else if (a == "--connections") connections = std::clamp(std::atoi(argv[++i]), 1, 1000);
         else if (a == "--server") exe = argv[++i];
-        else {
-            std::fprintf(stderr, "unknown argument %s\n", a.c_str());
-            return 2;
-        }
+        else return Usage("unknown argument " + a);
     }
     if (!ownArgs) serverArgs = {"--max-per-address", std::to_string(connections + 8)};
     serverArgs.insert(serverArgs.end(), {"--version", "varnol=1.3"});

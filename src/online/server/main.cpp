@@ -48,14 +48,18 @@ struct Options {
     long connectionMemory = 16384;  // bytes per connection for the request line and headers
 };
 
-int Usage(const std::string& error) {
-    std::fprintf(stderr, "varnol-score-server: %s\n", error.c_str());
-    std::fprintf(stderr,
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to,
                  "usage: varnol-score-server --cert FILE --cert-key FILE --key-file FILE [--db FILE]\n"
                  "                           [--host ADDR] [--port N (0: any free port)] [--port-file FILE]\n"
                  "                           [--prefix /scores] [--version NAME=VERSION]...\n"
                  "                           [--max-connections 1024] [--max-per-address 8] [--timeout 10]\n"
                  "                           [--request-timeout 10] [--connection-memory 16384]\n");
+}
+
+int Usage(const std::string& error) {
+    std::fprintf(stderr, "varnol-score-server: %s\n", error.c_str());
+    PrintUsage(stderr);
     return 2;
 }
 
@@ -260,6 +264,10 @@ int main(int argc, char** argv) {
     Options opt;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            PrintUsage(stdout);
+            return 0;
+        }
         if (i + 1 >= argc) return Usage("missing value after " + a);
         const std::string v = argv[++i];
         if (a == "--host") opt.host = v;

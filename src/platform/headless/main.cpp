@@ -30,12 +30,16 @@ struct Options {
     std::string scene;
 };
 
-int Usage(const char* error) {
-    if (error) std::fprintf(stderr, "varnol-headless: %s\n", error);
-    std::fprintf(stderr,
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to,
                  "usage: varnol-headless [--frames N] [--input FILE] [--trace FILE] [--trace-draw]\n"
                  "                       [--shots DIR --shot-frames 1,60,300|all] [--dir DIR] [--clock MS]\n"
                  "                       [--scene NAME] [-- program arguments]\n");
+}
+
+int Usage(const char* error) {
+    std::fprintf(stderr, "varnol-headless: %s\n", error);
+    PrintUsage(stderr);
     return 2;
 }
 
@@ -84,7 +88,10 @@ int main(int argc, char** argv) {
             return true;
         };
         std::string v;
-        if (a == "--") {
+        if (a == "--help" || a == "-h") {
+            PrintUsage(stdout);
+            return 0;
+        } else if (a == "--") {
             opt.programArgs.assign(argv + i + 1, argv + argc);
             break;
         } else if (a == "--frames" && value(v)) {
