@@ -1,18 +1,21 @@
 // Runs the whole program in varnol-headless with an input script and reads
 // back its trace, one line per presented frame.
 #pragma once
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frontend/mainmenu.h"
 #include "test_files.h"
+
+extern char** environ;
 
 struct ProgramRun {
     int code = -1;
@@ -25,29 +28,53 @@ struct ProgramRun {
 // test has passed.
 inline std::filesystem::path ProgramDir(const std::string& name) { return TestFolder("front-" + name); }
 
-inline ProgramRun RunProgramScript(const std::string& script, const std::string& name, long frames,
-                                   bool freshDir = true) {
+// A run started in the background, to be watched while it goes (`pid`) and
+// then finished.
+struct StartedProgram {
+    pid_t pid = -1;
+    std::filesystem::path input, trace, err;
+};
+
+inline StartedProgram StartProgramScript(const std::string& script, const std::string& name, long frames,
+                                         bool freshDir = true) {
     namespace fs = std::filesystem;
     const fs::path dir = ProgramDir(name);
     if (freshDir) fs::remove_all(dir);
     fs::create_directories(dir);
-    const fs::path input = dir / "input.txt", trace = dir / "trace.jsonl", err = dir / "stderr.txt";
-    std::ofstream(input) << script;
-    const std::string cmd = std::string(VARNOL_HEADLESS_EXE) + " --dir " + dir.string() + " --frames " +
-                            std::to_string(frames) + " --input " + input.string() + " --trace " + trace.string() +
-                            " 2>" + err.string();
-    const int status = std::system(cmd.c_str());
+    StartedProgram started{-1, dir / "input.txt", dir / "trace.jsonl", dir / "stderr.txt"};
+    std::ofstream(started.input) << script;
+    std::vector<std::string> args = {VARNOL_HEADLESS_EXE, "--dir",   dir.string(),           "--frames",
+                                     std::to_string(frames), "--input", started.input.string(), "--trace",
+                                     started.trace.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) started.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
+}
+
+// Waits for the run to end and reads back what it left.
+inline ProgramRun FinishProgramScript(const StartedProgram& started) {
+    namespace fs = std::filesystem;
     ProgramRun run;
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(trace);
+    int status = 0;
+    if (started.pid > 0 && waitpid(started.pid, &status, 0) == started.pid && WIFEXITED(status))
+        run.code = WEXITSTATUS(status);
+    std::ifstream in(started.trace);
     for (std::string line; std::getline(in, line);) run.frames.push_back(line);
-    std::ifstream errIn(err);
-    std::stringstream errText;
-    errText << errIn.rdbuf();
-    run.stderrText = errText.str();
+    run.stderrText = ReadAll(started.err);
     // Only the settings stay, for a second start in the same folder.
-    for (const fs::path& p : {input, trace, err}) fs::remove(p);
+    for (const fs::path& p : {started.input, started.trace, started.err}) fs::remove(p);
     return run;
+}
+
+inline ProgramRun RunProgramScript(const std::string& script, const std::string& name, long frames,
+                                   bool freshDir = true) {
+    return FinishProgramScript(StartProgramScript(script, name, frames, freshDir));
 }
 
 // The number after "key": in a trace line (state values and list lengths).

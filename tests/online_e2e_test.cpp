@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,8 +66,26 @@ std::filesystem::path OnlineProgramDir(const std::string& name, const std::strin
     return dir;
 }
 
+// Processor time a process has had so far, all its threads together, in
+// clock ticks; -1 once it is gone.
+long ProcessorTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(in, text);
+    const size_t name = text.rfind(')');  // the command name may hold blanks
+    if (name == std::string::npos) return -1;
+    std::istringstream fields(text.substr(name + 1));
+    std::string skipped;
+    for (int field = 3; field <= 13; ++field) fields >> skipped;
+    long user = 0, system = 0;
+    if (!(fields >> user >> system)) return -1;
+    return user + system;
+}
+
 // A slow network on loopback: takes every connection, answers nothing, and
-// hangs up after holdMs.
+// hangs up after holdMs. Once a request has come in (the first bytes of the
+// secure handshake) the program that sent it can only wait, so its processor
+// time from then to the hang-up is what its waiting costs.
 class StallingServer {
 public:
     explicit StallingServer(int holdMs) : holdMs_(holdMs) {
@@ -89,43 +107,72 @@ public:
     }
     int Port() const { return port_; }
     int Connections() const { return connections_; }
+    int Requests() const { return requests_; }
+    // The program whose waiting is measured.
+    void Watch(pid_t pid) { watched_ = pid; }
+    // Seconds from each request to its hang-up, in all, and the processor
+    // time the watched program had meanwhile; negative when a sample was
+    // missed.
+    double WaitedSeconds() const { return static_cast<double>(waitedMs_) / 1000.0; }
+    double WaitingProcessorSeconds() const {
+        return missed_ ? -1 : static_cast<double>(waitingTicks_) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    struct Held {
+        int fd;
+        Clock::time_point accepted, requested;
+        long ticks;  // at the request; -1 until it comes
+    };
+    long Sample() {
+        const long ticks = watched_ > 0 ? ProcessorTicks(watched_) : -1;
+        if (ticks < 0) missed_ = true;
+        return ticks;
+    }
     void Serve() {
-        using Clock = std::chrono::steady_clock;
-        std::vector<std::pair<int, Clock::time_point>> held;
+        std::vector<Held> held;
+        std::vector<pollfd> polls;
         while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 20) > 0) {
+            polls.assign(1, pollfd{fd_, POLLIN, 0});
+            for (const Held& h : held) polls.push_back({h.fd, static_cast<short>(h.ticks < 0 ? POLLIN : 0), 0});
+            poll(polls.data(), polls.size(), 20);
+            for (size_t i = 0; i < held.size(); ++i) {
+                if (held[i].ticks >= 0 || !(polls[i + 1].revents & POLLIN)) continue;
+                held[i].requested = Clock::now();
+                held[i].ticks = Sample();
+                ++requests_;
+            }
+            if (polls[0].revents & POLLIN) {
                 const int c = accept(fd_, nullptr, nullptr);
                 if (c >= 0) {
-                    held.emplace_back(c, Clock::now() + std::chrono::milliseconds(holdMs_));
+                    held.push_back({c, Clock::now(), {}, -1});
                     ++connections_;
                 }
             }
             for (auto it = held.begin(); it != held.end();) {
-                if (Clock::now() >= it->second) {
-                    close(it->first);
+                const Clock::time_point now = Clock::now();
+                if (now - it->accepted >= std::chrono::milliseconds(holdMs_)) {
+                    if (it->ticks >= 0) {
+                        waitingTicks_ += Sample() - it->ticks;
+                        waitedMs_ += std::chrono::duration_cast<std::chrono::milliseconds>(now - it->requested).count();
+                    }
+                    close(it->fd);
                     it = held.erase(it);
                 } else {
                     ++it;
                 }
             }
         }
-        for (auto& h : held) close(h.first);
+        for (Held& h : held) close(h.fd);
     }
     int holdMs_, fd_ = -1, port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> connections_{0};
+    std::atomic<bool> stop_{false}, missed_{false};
+    std::atomic<int> connections_{0}, requests_{0};
+    std::atomic<pid_t> watched_{-1};
+    std::atomic<long> waitingTicks_{0}, waitedMs_{0};
     std::thread thread_;
 };
-
-double ChildrenCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 }  // namespace
 
 // The reply loop waits for a slow network on real time under varnol-headless
@@ -136,22 +183,26 @@ TEST(OnlineEndToEnd, ASyncWithASlowServerRestsAndKeepsTheClockSane) {
     StallingServer server(kHoldMs);
     ASSERT_GT(server.Port(), 0);
     const std::string name = "online-slow";
-    const std::filesystem::path dir =
-        OnlineProgramDir(name, "server = https://127.0.0.1:" + std::to_string(server.Port()) + "/scores\n");
+    // A certificate of its own to trust, so that making a request costs
+    // little beside the wait (not a read of the system's whole list).
+    const std::filesystem::path dir = OnlineProgramDir(
+        name, "server = https://127.0.0.1:" + std::to_string(server.Port()) + "/scores\ncafile = cert.pem\n");
+    ASSERT_TRUE(MakeTestCertificate(dir));
     // The score page, its sync (a top-10 fetch, then the version check), quit.
     const int page = 10, sync = 20, back = 30, quit = 60;
     const std::string script = std::string(kToTheMenu) + At(page, "press 32") + At(sync, "down 162") +
                                At(sync + 2, "up 162") + At(back, "press 27") + At(quit, "press 27") +
                                At(quit + 3, "press 89");
-    const double cpu0 = ChildrenCpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
-    const ProgramRun run = RunProgramScript(script, name, quit + 50, false);
+    const StartedProgram started = StartProgramScript(script, name, quit + 50, false);
+    server.Watch(started.pid);
+    const ProgramRun run = FinishProgramScript(started);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    const double cpu = ChildrenCpuSeconds() - cpu0;
     std::filesystem::remove_all(dir);
     ASSERT_EQ(run.code, 0) << run.stderrText;
     ASSERT_GT(run.frames.size(), static_cast<size_t>(back));
     EXPECT_EQ(server.Connections(), 2);
+    EXPECT_EQ(server.Requests(), 2);
     EXPECT_GE(wall, 2 * kHoldMs / 1000.0);
 
     // The sync lies between two presented frames: the clock moved on by at
@@ -162,8 +213,13 @@ TEST(OnlineEndToEnd, ASyncWithASlowServerRestsAndKeepsTheClockSane) {
         jump = std::max(jump, StateNumber(run.frames[f], "ms") - StateNumber(run.frames[f - 1], "ms"));
     EXPECT_GE(jump, 300);  // the two 150 ms pauses around the requests
     EXPECT_LE(jump, wall * 1000 + 1000);
-    // Spinning would take a processor for the whole 3 s of waiting.
-    EXPECT_LT(cpu, 0.5 * 2 * kHoldMs / 1000.0) << cpu << " s of processor time in " << wall << " s";
+    // Only the waiting counts, not the start-up nor the making of a request:
+    // spinning would take a processor for the whole 3 s that the requests
+    // wait, resting takes a few hundredths of that.
+    const double waited = server.WaitedSeconds(), waiting = server.WaitingProcessorSeconds();
+    ASSERT_GE(waiting, 0) << "the program's processor time could not be sampled";
+    std::printf("%.2f s of processor time while waiting %.2f s\n", waiting, waited);
+    EXPECT_LT(waiting, 0.1 * waited) << waiting << " s of processor time while waiting " << waited << " s";
 }
 
 // Six scores on the server, a sync with no score of the player's own: the

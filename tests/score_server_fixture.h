@@ -20,6 +20,16 @@ extern char** environ;
 
 inline const char* kTestScoreKey = "k3y-0f-15-chars";
 
+// A certificate for 127.0.0.1, made for the occasion: cert.pem and its key
+// cert-key.pem in the folder.
+inline bool MakeTestCertificate(const std::filesystem::path& folder) {
+    const std::string d = folder.string();
+    const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+                             " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                             d + "/cert-key.pem' -out '" + d + "/cert.pem' >/dev/null 2>&1";
+    return std::system(make.c_str()) == 0;
+}
+
 struct ScoreServer {
     std::filesystem::path dir;
     int port = 0;
@@ -30,10 +40,7 @@ struct ScoreServer {
         char tmpl[] = "/tmp/varnol-scores-XXXXXX";
         dir = mkdtemp(tmpl);
         const std::string d = dir.string();
-        const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-                                 " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                                 d + "/cert-key.pem' -out '" + d + "/cert.pem' >/dev/null 2>&1";
-        if (std::system(make.c_str()) != 0) return;
+        if (!MakeTestCertificate(dir)) return;
         std::ofstream(dir / "key.txt") << kTestScoreKey << "\n";
         std::vector<std::string> args = {exe, "--port", "0", "--port-file", d + "/port",
                                          "--db", d + "/scores.db", "--cert", d + "/cert.pem",
