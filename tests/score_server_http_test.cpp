@@ -5,8 +5,10 @@
 // generous: they catch a server that waits on a client, not a slow machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -278,6 +280,10 @@ TEST(ScoreServerHttp, HeaderFloodWithoutKeyIsCutOffInBoundedMemory) {
     EXPECT_EQ(server.Stop(), 0);
 }
 
+// A reply written in two pieces (head, then body) waits under Nagle's
+// algorithm for the client's delayed acknowledgement of the first: 40 ms or
+// more, on every reply. A busy machine slows some replies, not most, so most
+// must come within 35 ms.
 TEST(ScoreServerHttp, KeptAliveConnectionAnswersWithoutDelay) {
     ScoreServer server;
     ASSERT_TRUE(server.Running());
@@ -286,12 +292,20 @@ TEST(ScoreServerHttp, KeptAliveConnectionAnswersWithoutDelay) {
     const std::string requests[] = {ScoreGet(kAdd, kTestScoreKey), ScoreGet(kTop, kTestScoreKey),
                                     ScoreGet("VersionCheck.php?option=getversion", kTestScoreKey)};
     ASSERT_EQ(client.Request(requests[1]).status, 200);  // the handshake and first reply not counted
-    const auto start = Clock::now();
-    int ok = 0;
-    for (int i = 0; i < 200; ++i) ok += client.Request(requests[i % 3]).status == 200;
-    const double average = MillisSince(start) / 200;
-    EXPECT_EQ(ok, 200);
-    EXPECT_LT(average, 5.0) << "ms a request";
+    constexpr int kReplies = 200;
+    int ok = 0, stalled = 0;
+    std::vector<double> ms;
+    for (int i = 0; i < kReplies; ++i) {
+        const auto sent = Clock::now();
+        ok += client.Request(requests[i % 3]).status == 200;
+        ms.push_back(MillisSince(sent));
+        stalled += ms.back() > 35;
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("kept alive: %d replies, ms min %.2f median %.2f max %.2f, %d over 35 ms\n", kReplies, ms.front(),
+                ms[ms.size() / 2], ms.back(), stalled);
+    EXPECT_EQ(ok, kReplies);
+    EXPECT_LT(stalled, kReplies / 2);
     EXPECT_EQ(server.Stop(), 0);
 }
 
