@@ -1,11 +1,12 @@
 // A crowd of slow clients for the score server's tests: from each of several
 // loopback addresses (127.0.1.1, 127.0.1.2, ...) it opens secure connections
-// one after another until the server refuses one (closes it at once) or stops
-// accepting (no handshake within 2 s), holds what it got, and opens a new one
-// whenever the server closes one; after a refusal it tries again a second
-// later. Each connection held either trickles an endless header, a byte every
-// `trickleMs`, or sends a complete request without a key every `requestMs`.
-// One thread of its own, non-blocking sockets and poll.
+// side by side, up to `mostPerAddress` from each, the addresses holding fewest
+// first, holds what it got, and opens a new one whenever the server closes
+// one. A connection the server refuses (closes at once) or does not take (no
+// handshake within 10 s) is tried again a second later. Each connection held
+// either trickles an endless header, a byte every `intervalMs`, or sends a
+// complete request without a key every `intervalMs`, as the crowd's mode
+// says at the time. One thread of its own, non-blocking sockets and poll.
 #pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -22,6 +23,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -63,6 +65,16 @@ public:
     SlowCrowd& operator=(const SlowCrowd&) = delete;
 
     int Held() const { return held_; }
+    // What the connections send from now on; each trickle starts a request
+    // of its own.
+    void SetMode(Mode mode) { mode_ = mode; }
+    // Waits until the crowd holds `count` connections at once; false when it
+    // did not within `limit`.
+    bool WaitUntilHeld(int count, std::chrono::milliseconds limit) const {
+        const Clock::time_point end = Clock::now() + limit;
+        while (held_ < count && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return held_ >= count;
+    }
     // Stops the crowd and gives what it saw.
     Counts Stop() {
         stop_ = true;
@@ -72,6 +84,7 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    static constexpr int kMostOpening = 32;
     enum class Phase { kConnecting, kHandshake, kHeld };
     struct Connection {
         size_t address;
@@ -84,14 +97,16 @@ private:
         size_t trickled;  // header bytes sent so far
     };
     struct Address {
-        int held = 0;
-        bool opening = false;
+        int held = 0, opening = 0;
         Clock::time_point retryAt{};
     };
 
     void Open(size_t a, Clock::time_point now) {
         const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0) return;
+        if (fd < 0) {
+            addresses_[a].retryAt = now + std::chrono::seconds(1);
+            return;
+        }
         const int on = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         sockaddr_in from{};
@@ -112,7 +127,7 @@ private:
         SSL_set_connect_state(ssl);
         SSL_set_mode(ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
         connections_.push_back({a, fd, ssl, Phase::kConnecting, now, now, std::string(), false, 0});
-        addresses_[a].opening = true;
+        ++addresses_[a].opening;
     }
 
     // Ends a connection that the server closed (when held) or refused or did
@@ -125,7 +140,7 @@ private:
             --held_;
             counts_.closedByServer += !stop_;
         } else {
-            a.opening = false;
+            --a.opening;
             a.retryAt = now + std::chrono::seconds(1);
             counts_.refused += !stop_;
         }
@@ -142,7 +157,7 @@ private:
             c.phase = Phase::kHeld;
             c.nextSend = now;
             Address& a = addresses_[c.address];
-            a.opening = false;
+            --a.opening;
             ++a.held;
             ++counts_.handshakes;
             counts_.mostHeld = std::max(counts_.mostHeld, ++held_);
@@ -189,14 +204,32 @@ private:
         }
     }
 
+    // Opens connections for the addresses that have the fewest, one each,
+    // while fewer than kMostOpening are opening: a handshake that waits
+    // behind hundreds of others may take longer than its time-out, and then
+    // no connection would ever be made on a busy machine.
+    void OpenMore(Clock::time_point now) {
+        std::vector<size_t> order(addresses_.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+            return addresses_[x].held + addresses_[x].opening < addresses_[y].held + addresses_[y].opening;
+        });
+        int opening = 0;
+        for (const Address& address : addresses_) opening += address.opening;
+        for (size_t a : order) {
+            const Address& address = addresses_[a];
+            if (opening >= kMostOpening) break;
+            if (address.held + address.opening >= mostPerAddress_ || now < address.retryAt) continue;
+            const int before = address.opening;
+            Open(a, now);
+            opening += address.opening - before;
+        }
+    }
+
     void Run() {
         std::vector<pollfd> polls;
         while (!stop_) {
-            const Clock::time_point now = Clock::now();
-            for (size_t a = 0; a < addresses_.size(); ++a) {
-                const Address& address = addresses_[a];
-                if (!address.opening && address.held < mostPerAddress_ && now >= address.retryAt) Open(a, now);
-            }
+            OpenMore(Clock::now());
             polls.clear();
             for (const Connection& c : connections_) {
                 short events = POLLIN;
@@ -218,7 +251,7 @@ private:
                     if (!failed) c.phase = Phase::kHandshake;
                 }
                 if (!failed && c.phase == Phase::kHandshake) Handshake(c, after, failed);
-                if (!failed && c.phase != Phase::kHeld && after - c.started > std::chrono::seconds(2)) failed = true;
+                if (!failed && c.phase != Phase::kHeld && after - c.started > std::chrono::seconds(10)) failed = true;
                 if (!failed && c.phase == Phase::kHeld) failed = !Serve(c, after, revents);
                 if (failed) Drop(i, after);
             }
@@ -228,7 +261,7 @@ private:
     }
 
     const int port_;
-    const Mode mode_;
+    std::atomic<Mode> mode_;
     const int intervalMs_, mostPerAddress_;
     std::vector<Address> addresses_;
     std::vector<Connection> connections_;
