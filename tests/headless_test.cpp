@@ -112,43 +112,73 @@ TEST(Headless, StateHoldsTheValuesThatStartUpSets) {
     }
 }
 
-// Decoding ahead is only a speed-up: when no thread can be made at all (a
-// limit of one process for the user the program runs as, "nobody" when the
-// tests run as root, for whom the limit does not count), the program starts
-// all the same and runs as it always does.
-TEST(Headless, RunsTheSameWhenNoThreadCanBeMade) {
-    const fs::path dir = TestFolder("headless-test-nproc");
-    fs::remove_all(dir);
-    fs::create_directories(dir / "limited");
-    fs::permissions(dir / "limited", fs::perms::all);
-    const RunResult free = RunHeadless("--frames 300", "nproc-free");
-    ASSERT_EQ(free.code, 0);
-
+namespace {
+// Runs varnol-headless with at most one process for its user ("nobody" when
+// the tests run as root, for whom the limit does not count), its trace and
+// standard error in `folder`. Gives its exit status (128 + the signal that
+// ended it), or one of these when it could not be run so.
+enum { kLimitDoesNotBite = 77, kFolderOutOfReach = 78, kProgramOutOfReach = 79 };
+int RunWithOneProcess(const fs::path& folder, int frames) {
     const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
+    if (pid < 0) return -1;
     if (pid == 0) {
-        const std::string out = (dir / "limited").string();
-        const int err = ::open((out + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (err < 0 || ::dup2(err, 2) < 0) ::_exit(10);
+        const std::string out = folder.string();
         if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(11);
+        // A private temporary folder (mode 0700) or build folder is out of that user's reach.
+        if (::access(out.c_str(), R_OK | W_OK | X_OK) != 0) ::_exit(kFolderOutOfReach);
+        if (::access(VARNOL_HEADLESS_EXE, X_OK) != 0) ::_exit(kProgramOutOfReach);
+        const int err = ::open((out + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (err < 0 || ::dup2(err, 2) < 0) ::_exit(10);
         const rlimit one{1, 1};
         if (::setrlimit(RLIMIT_NPROC, &one) != 0) ::_exit(12);
         const pid_t probe = ::fork();  // the limit must bite for the test to mean anything
         if (probe == 0) ::_exit(0);
-        if (probe > 0) ::_exit(77);
+        if (probe > 0) ::_exit(kLimitDoesNotBite);
         // The leak check's own thread could not be made either.
         const char* asan = std::getenv("ASAN_OPTIONS");
         ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
         ::execl(VARNOL_HEADLESS_EXE, VARNOL_HEADLESS_EXE, "--dir", out.c_str(), "--trace", "trace.jsonl", "--frames",
-                "300", static_cast<char*>(nullptr));
+                std::to_string(frames).c_str(), static_cast<char*>(nullptr));
         ::_exit(13);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "the process limit does not bite here";
-    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(ReadAll(dir / "limited" / "stderr.txt"), "");
-    EXPECT_TRUE(ReadAll(dir / "limited" / "trace.jsonl") == free.trace) << "the traces differ";
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A folder that anyone may enter and write, in `parent`; empty when it
+// cannot be made.
+fs::path OpenFolderIn(const fs::path& parent, const std::string& name) {
+    std::string path = (parent / ("varnol-" + name + "-XXXXXX")).string();
+    if (!::mkdtemp(path.data())) return fs::path();
+    test_folder::TheCleaner().made.insert(path);
+    std::error_code error;
+    fs::permissions(path, fs::perms::all, error);
+    return error ? fs::path() : fs::path(path);
+}
+}  // namespace
+
+// Decoding ahead is only a speed-up: when no thread can be made at all, the
+// program starts all the same and runs as it always does. The limited run
+// needs a folder its user can reach: one in the temporary folder, or else
+// one in /tmp.
+TEST(Headless, RunsTheSameWhenNoThreadCanBeMade) {
+    const RunResult free = RunHeadless("--frames 300", "nproc-free");
+    ASSERT_EQ(free.code, 0);
+
+    fs::path folder = OpenFolderIn(fs::temp_directory_path(), "headless-test-nproc");
+    ASSERT_FALSE(folder.empty());
+    int code = RunWithOneProcess(folder, 300);
+    if (code == kFolderOutOfReach && fs::temp_directory_path() != "/tmp") {
+        folder = OpenFolderIn("/tmp", "headless-test-nproc");
+        if (!folder.empty()) code = RunWithOneProcess(folder, 300);
+    }
+    if (code == kFolderOutOfReach)
+        GTEST_SKIP() << "user 65534 can reach no folder here: neither " << fs::temp_directory_path() << " nor /tmp";
+    if (code == kProgramOutOfReach) GTEST_SKIP() << "user 65534 cannot run " << VARNOL_HEADLESS_EXE;
+    if (code == kLimitDoesNotBite) GTEST_SKIP() << "the process limit does not bite here";
+    ASSERT_EQ(code, 0) << ReadAll(folder / "stderr.txt");
+    EXPECT_EQ(ReadAll(folder / "stderr.txt"), "");
+    EXPECT_TRUE(ReadAll(folder / "trace.jsonl") == free.trace) << "the traces differ";
 }
