@@ -13,8 +13,13 @@ Usage: /usr/bin/python3 tools/make_bonus_image.py
 """
 
 import os
+import sys
 
-from PIL import Image, ImageDraw
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import needs  # noqa: E402
+
+Image = needs.module("PIL.Image", "python3-pil")
+ImageDraw = needs.module("PIL.ImageDraw", "python3-pil")
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LINES_DIR = os.path.join(ROOT, "data", "lines")

@@ -18,11 +18,13 @@ import math
 import os
 import sys
 
-import numpy as np
-from PIL import Image, ImageDraw
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import needs  # noqa: E402
 import strokefont  # noqa: E402
+
+np = needs.module("numpy", "python3-numpy")
+Image = needs.module("PIL.Image", "python3-pil")
+ImageDraw = needs.module("PIL.ImageDraw", "python3-pil")
 
 SS = 4  # supersampling factor
 RES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),

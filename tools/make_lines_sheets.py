@@ -13,8 +13,13 @@ averaged), four to a row; cities and titles are shown whole at half size
 import os
 import sys
 
-import numpy as np
-from PIL import Image, ImageDraw, ImageFont
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import needs  # noqa: E402
+
+np = needs.module("numpy", "python3-numpy")
+Image = needs.module("PIL.Image", "python3-pil")
+ImageDraw = needs.module("PIL.ImageDraw", "python3-pil")
+ImageFont = needs.module("PIL.ImageFont", "python3-pil")
 
 FACES = ["IntroLogoData", "NarratorFaceData"] + ["GuardianFace%dData" % i for i in range(1, 10)]
 CITIES = ["City%dData" % i for i in range(1, 10)]

@@ -18,7 +18,10 @@ import sys
 import tempfile
 import wave
 
-import numpy as np
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import needs  # noqa: E402
+
+np = needs.module("numpy", "python3-numpy")
 
 SR = 44100
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -1033,6 +1036,9 @@ def main(args):
     for name in ("musicgame", "musicmenu"):
         if name in want or "music" in want:
             names.append(("music", name))
+    needs.programs({"oggenc": "vorbis-tools", "oggdec": "vorbis-tools"})
+    if any(group == "speech" for group, _ in names):
+        needs.programs({"espeak-ng": "espeak-ng", "sox": "sox", "soxi": "sox"})
     for group, name in names:
         # each sound has its own fixed seed, so rebuilding one leaves the others unchanged
         rng = np.random.default_rng(sum(map(ord, name)))

@@ -16,8 +16,11 @@ import math
 import os
 import sys
 
-import numpy as np
-from PIL import Image
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import needs  # noqa: E402
+
+np = needs.module("numpy", "python3-numpy")
+Image = needs.module("PIL.Image", "python3-pil")
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LINES_DIR = os.environ.get("VARNOL_LINES_DIR",
