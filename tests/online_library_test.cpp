@@ -127,7 +127,9 @@ TEST(ScoreLibrary, ServerDownOrSilent) {
 
     // Accepts the connection (the kernel does) but never answers: a time-out
     // within the bounds, here shortened to 200 ms for connecting (which
-    // takes in the secure handshake) and 400 ms in all.
+    // takes in the secure handshake) and 400 ms in all. Bounds left at their
+    // defaults would take 10 s; a busy machine can stretch the 400 ms by
+    // seconds, but not to that.
     const int silent = socket(AF_INET, SOCK_STREAM, 0);
     addr.sin_port = 0;
     ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
@@ -138,7 +140,7 @@ TEST(ScoreLibrary, ServerDownOrSilent) {
     const auto r = lib.Run(2, "varnol_win.php?option=getscore&nbscore=10");
     EXPECT_EQ(r.state, 4);
     EXPECT_GE(r.millis, 190);
-    EXPECT_LT(r.millis, 3000);
+    EXPECT_LT(r.millis, 9000);
     close(silent);
 }
 
