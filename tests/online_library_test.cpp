@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "online/online.h"
 #include "platform/timing.h"
 #include "score_server_fixture.h"
+#include "test_files.h"
 
 namespace {
 struct Library {
@@ -128,16 +130,21 @@ TEST(ScoreLibrary, ServerDownOrSilent) {
     // Accepts the connection (the kernel does) but never answers: a time-out
     // within the bounds, here shortened to 200 ms for connecting (which
     // takes in the secure handshake) and 400 ms in all. Bounds left at their
-    // defaults would take 10 s; a busy machine can stretch the 400 ms by
-    // seconds, but not to that.
+    // defaults would take 10 s. A certificate of its own to trust keeps the
+    // request's own work small (not a read of the system's whole list), so
+    // that a busy machine stretches the 400 ms little.
+    const std::filesystem::path folder = TestFolder("library-silent");
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(MakeTestCertificate(folder));
     const int silent = socket(AF_INET, SOCK_STREAM, 0);
     addr.sin_port = 0;
     ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(listen(silent, 4), 0);
     getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len);
-    lib.Configure("https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/scores", kTestScoreKey, "", 200,
-                  400);
+    lib.Configure("https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/scores", kTestScoreKey,
+                  (folder / "cert.pem").string(), 200, 400);
     const auto r = lib.Run(2, "varnol_win.php?option=getscore&nbscore=10");
+    std::printf("silent server: time-out after %lld ms\n", static_cast<long long>(r.millis));
     EXPECT_EQ(r.state, 4);
     EXPECT_GE(r.millis, 190);
     EXPECT_LT(r.millis, 9000);
