@@ -43,9 +43,8 @@ inline StartedProgram StartProgramScript(const std::string& script, const std::s
     fs::create_directories(dir);
     StartedProgram started{-1, dir / "input.txt", dir / "trace.jsonl", dir / "stderr.txt"};
     std::ofstream(started.input) << script;
-    std::vector<std::string> args = {VARNOL_HEADLESS_EXE, "--dir",   dir.string(),           "--frames",
-                                     std::to_string(frames), "--input", started.input.string(), "--trace",
-                                     started.trace.string()};
+    std::vector<std::string> args = {VARNOL_HEADLESS_EXE, "--dir", dir.string(), "--frames", std::to_string(frames),
+                                     "--input", started.input.string(), "--trace", started.trace.string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
