@@ -147,15 +147,15 @@ int RunWithOneProcess(const fs::path& folder, int frames) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// A folder that anyone may enter and write, in `parent`; empty when it
+// A fresh folder in `parent` that anyone may enter and write; empty when it
 // cannot be made.
-fs::path OpenFolderIn(const fs::path& parent, const std::string& name) {
-    std::string path = (parent / ("varnol-" + name + "-XXXXXX")).string();
-    if (!::mkdtemp(path.data())) return fs::path();
-    test_folder::TheCleaner().made.insert(path);
+fs::path OpenFolderIn(const fs::path& parent) {
+    const fs::path dir = TestFolder("headless-test-nproc", parent);
     std::error_code error;
-    fs::permissions(path, fs::perms::all, error);
-    return error ? fs::path() : fs::path(path);
+    fs::remove_all(dir, error);
+    if (!fs::create_directory(dir, error)) return fs::path();
+    fs::permissions(dir, fs::perms::all, error);
+    return error ? fs::path() : dir;
 }
 }  // namespace
 
@@ -167,11 +167,11 @@ TEST(Headless, RunsTheSameWhenNoThreadCanBeMade) {
     const RunResult free = RunHeadless("--frames 300", "nproc-free");
     ASSERT_EQ(free.code, 0);
 
-    fs::path folder = OpenFolderIn(fs::temp_directory_path(), "headless-test-nproc");
+    fs::path folder = OpenFolderIn(fs::temp_directory_path());
     ASSERT_FALSE(folder.empty());
     int code = RunWithOneProcess(folder, 300);
     if (code == kFolderOutOfReach && fs::temp_directory_path() != "/tmp") {
-        folder = OpenFolderIn("/tmp", "headless-test-nproc");
+        folder = OpenFolderIn("/tmp");
         if (!folder.empty()) code = RunWithOneProcess(folder, 300);
     }
     if (code == kFolderOutOfReach)

@@ -38,11 +38,11 @@ inline Cleaner& TheCleaner() {
 }
 }  // namespace test_folder
 
-// The path of the folder "varnol-NAME-PID" in the temporary folder, to be
-// removed at the end of the test; the caller makes it.
-inline std::filesystem::path TestFolder(const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("varnol-" + name + "-" + std::to_string(getpid()));
+// The path of the folder "varnol-NAME-PID" in the temporary folder (or in
+// `parent`), to be removed at the end of the test; the caller makes it.
+inline std::filesystem::path TestFolder(const std::string& name,
+                                        const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    const std::filesystem::path dir = parent / ("varnol-" + name + "-" + std::to_string(getpid()));
     test_folder::TheCleaner().made.insert(dir);
     return dir;
 }

@@ -38,9 +38,9 @@ struct ScoreHttpRequest {
 
 // What can be refused once the headers are in: a message framed ambiguously
 // (more than one Content-Length), one with more than one Host, or HTTP/1.1
-// without Host gets 400; any
-// method but GET 405 (and stores nothing); a request body 400. A refusal of
-// the framing or of a body closes the connection. Status 0 when none applies.
+// without Host gets 400; any method but GET 405 (and stores nothing); a
+// request body 400. A refusal of the framing or of a body closes the
+// connection. Status 0 when none applies.
 ScoreReply RefuseHttpRequest(const ScoreHttpRequest& request);
 
 // RefuseHttpRequest, then HandleScoreRequest.
